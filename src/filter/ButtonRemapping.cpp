@@ -1,0 +1,244 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ */
+
+
+#include "Tandemix.h"
+
+#include <AppDefs.h>
+#include <OS.h>
+#include <Point.h>
+
+#include "CommandParsing.h"
+#include "KeyStroke.h"
+#include "Zqsystem.h"
+
+
+filter_result
+WheelEnhanceFilter::_MouseDown(BMessage* message, BList* outList)
+{
+	if (gState.altdown) {
+		// Applications see this press; remember that they are owed its
+		// release even if Option goes up first.
+		int32 buttons = 0;
+		message->FindInt32("buttons", &buttons);
+		gState.bypassed_buttons |= buttons;
+		return B_DISPATCH_MESSAGE;
+	}
+
+	int32 buttons = 0;
+	int32 modifiers = 0;
+	message->FindPoint("where", &gState.mousedown);
+	message->FindInt32("buttons", &buttons);
+	message->FindInt32("modifiers", &modifiers);
+
+	filter_result res = B_SKIP_MESSAGE;
+
+	// A press holds every button that is down: a button missing from it was
+	// let go while Option was held, unseen by the filter.
+	gState.old_buttons &= buttons;
+
+	int32 cmdidx = -1;
+	for (int32 i = 0; i < kChordCount; i++) {
+		if (ChordTable[i].heldButtons == gState.old_buttons
+			&& ChordTable[i].buttons == buttons) {
+			cmdidx = i;
+			break;
+		}
+	}
+
+	if (cmdidx != -1 && !gSettings.swallowclick[cmdidx])
+		res = _RunCommand(gSettings.cmd[cmdidx], modifiers, outList);
+
+	gState.old_buttons = buttons;
+	return res;
+}
+
+
+/*!	Carries out a chord's command. The command kinds are tried one after the
+	other; anything that is none of the filter's keywords is a shell command
+	line.
+*/
+filter_result
+WheelEnhanceFilter::_RunCommand(char* command, int32 modifiers,
+	BList* outList)
+{
+	filter_result res = B_SKIP_MESSAGE;
+	bool done = false;
+
+	int32 clicks = 0;
+	int32 button = ParseButtonCommand(command, &clicks);
+	if (button != -1) {
+		done = true;
+		_Click(button, clicks, modifiers, outList);
+		res = B_DISPATCH_MESSAGE;
+	}
+
+	uint32 clipboard = ParseClipboardCommand(command);
+	if (clipboard != 0) {
+		_AppendEvent(outList, clipboard, -5);
+		done = true;
+		res = B_DISPATCH_MESSAGE;
+	}
+
+	if (IsKeyStrokeCommand(command)) {
+		_TypeKey(command, modifiers, outList);
+		done = true;
+		res = B_DISPATCH_MESSAGE;
+	}
+
+	if (!done)
+		Zqsystem(command);
+
+	return res;
+}
+
+
+/*!	Presses virtual button \a button with \a clicks clicks: press, release,
+	press, ..., press, counting clicks with the button's own double-click
+	window. The last press stays down.
+*/
+void
+WheelEnhanceFilter::_Click(int32 button, int32 clicks, int32 modifiers,
+	BList* outList)
+{
+	if (clicks > kMaxClicks)
+		clicks = kMaxClicks;
+
+	int32 internal_buttons = gState.old_internal_buttons | buttonval[button];
+
+	bigtime_t now = system_time();
+	bigtime_t elapsed;
+	if (__builtin_sub_overflow(now, gState.last_click_time[button], &elapsed)
+		|| elapsed > (bigtime_t)gSettings.double_click_speed[button])
+		gState.click_count[button] = 0;
+	gState.last_click_time[button] = system_time();
+
+	while (clicks > 0) {
+		gState.click_count[button]++;
+		clicks--;
+
+		BMessage* press = _AppendEvent(outList, B_MOUSE_DOWN);
+		press->AddPoint("where", gState.mousedown);
+		press->AddInt32("modifiers", modifiers);
+		press->AddInt32("buttons", internal_buttons);
+		press->AddInt32("clicks",
+			(int32)(uint32)(uint64)gState.click_count[button]);
+
+		if (clicks > 0) {
+			BMessage* release = _AppendEvent(outList, B_MOUSE_UP);
+			release->AddPoint("where", gState.mousedown);
+			release->AddInt32("modifiers", modifiers);
+			release->AddInt32("buttons", gState.old_internal_buttons);
+		}
+	}
+
+	gState.old_internal_buttons = internal_buttons;
+}
+
+
+/*!	Types the key a "KEY_" command describes: its modifiers go down, the key
+	goes down and up, and the modifiers go back to those of the press.
+*/
+void
+WheelEnhanceFilter::_TypeKey(const char* command, int32 modifiers,
+	BList* outList)
+{
+	KeyStroke stroke;
+	ParseKeyStroke(command, &stroke);
+
+	BMessage* event = _AppendEvent(outList, B_MODIFIERS_CHANGED);
+	event->AddInt32("modifiers", stroke.modifiers);
+	event->AddInt32("be:old_modifiers", modifiers);
+
+	const uint32 keyEvents[] = { B_KEY_DOWN, B_KEY_UP };
+	for (uint32 what : keyEvents) {
+		event = _AppendEvent(outList, what);
+		event->AddInt32("modifiers", stroke.modifiers);
+		event->AddInt32("key", stroke.key);
+		event->AddInt32("raw_char", stroke.rawchar);
+		for (int32 i = 0; i < stroke.ByteCount(); i++)
+			event->AddInt8("byte", stroke.byte[i]);
+		event->AddString("bytes", stroke.text);
+		event->AddInt8("states", 0);
+	}
+
+	event = _AppendEvent(outList, B_MODIFIERS_CHANGED);
+	event->AddInt32("modifiers", modifiers);
+	event->AddInt32("be:old_modifiers", stroke.modifiers);
+}
+
+
+filter_result
+WheelEnhanceFilter::_MouseUp(BMessage* message, BList* outList)
+{
+	if (gState.altdown) {
+		int32 buttons = 0;
+		message->FindInt32("buttons", &buttons);
+		gState.bypassed_buttons &= buttons;
+		return B_DISPATCH_MESSAGE;
+	}
+
+	BPoint mousepoint;
+	int32 buttons = 0;
+	int32 modifiers = 0;
+	message->FindPoint("where", &mousepoint);
+	message->FindInt32("buttons", &buttons);
+	message->FindInt32("modifiers", &modifiers);
+
+	filter_result res = B_SKIP_MESSAGE;
+
+	if (gState.old_internal_buttons != 0) {
+		int32 internal_buttons = 0;
+		if (buttons != 0) {
+			// A virtual button stays down while a chord that names it is
+			// still held as a whole.
+			internal_buttons = gState.old_internal_buttons;
+			for (int32 i = 0; i < kVirtualButtonCount; i++) {
+				if ((gState.old_internal_buttons & buttonval[i]) != 0
+					&& !_KeywordStillHeld(kVirtualButtons[i].keyword, buttons)
+					&& !_KeywordStillHeld(kVirtualButtons[i].doubleKeyword,
+						buttons))
+					internal_buttons &= ~buttonval[i];
+			}
+		}
+
+		if (internal_buttons != gState.old_internal_buttons) {
+			BMessage* release = _AppendEvent(outList, B_MOUSE_UP);
+			release->AddPoint("where", mousepoint);
+			release->AddInt32("modifiers", modifiers);
+			release->AddInt32("buttons", internal_buttons);
+			res = B_DISPATCH_MESSAGE;
+			gState.old_internal_buttons = internal_buttons;
+		}
+	}
+
+	if (res == B_SKIP_MESSAGE
+		&& (gState.bypassed_buttons & ~buttons) != 0) {
+		// Applications saw this button go down while Option was held: they
+		// must see it go up. They now take the buttons of this release as
+		// the ones down.
+		res = B_DISPATCH_MESSAGE;
+		gState.bypassed_buttons = buttons;
+	} else
+		gState.bypassed_buttons &= buttons;
+
+	gState.old_buttons = buttons;
+	return res;
+}
+
+
+/*!	Whether some chord whose buttons are all still down in \a buttons has
+	\a keyword, as a whole and ignoring case, as its command.
+*/
+bool
+WheelEnhanceFilter::_KeywordStillHeld(const char* keyword, int32 buttons) const
+{
+	for (int32 i = 0; i < kChordCount; i++) {
+		if ((buttons & ChordTable[i].buttons) == ChordTable[i].buttons
+			&& EqualsIgnoringCase(gSettings.cmd[i], keyword))
+			return true;
+	}
+	return false;
+}

@@ -1,0 +1,103 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ */
+
+
+#include "CommandParsing.h"
+
+#include <AppDefs.h>
+
+#include <ctype.h>
+#include <limits.h>
+#include <string.h>
+
+#include "Settings.h"
+
+
+int32
+ParseNumber(const char* text, const char** end)
+{
+	while (isspace((unsigned char)*text))
+		text++;
+
+	bool negative = false;
+	if (*text == '+' || *text == '-') {
+		negative = *text == '-';
+		text++;
+	}
+
+	// Accumulate towards the sign's side so that INT32_MIN fits.
+	int64 value = 0;
+	while (*text >= '0' && *text <= '9') {
+		if (value <= (int64)INT32_MAX + 1)
+			value = value * 10 + (*text - '0');
+		text++;
+	}
+
+	if (end != NULL)
+		*end = text;
+
+	if (negative)
+		return value > (int64)INT32_MAX + 1 ? INT32_MIN : (int32)-value;
+	return value > INT32_MAX ? INT32_MAX : (int32)value;
+}
+
+
+bool
+StartsWithIgnoringCase(const char* text, const char* prefix)
+{
+	return strncasecmp(text, prefix, strlen(prefix)) == 0;
+}
+
+
+bool
+EqualsIgnoringCase(const char* a, const char* b)
+{
+	return strcasecmp(a, b) == 0;
+}
+
+
+int32
+ParseButtonCommand(const char* command, int32* clicks)
+{
+	int32 button = -1;
+
+	for (int32 i = 0; i < kVirtualButtonCount; i++) {
+		const char* keyword = kVirtualButtons[i].keyword;
+		if (!StartsWithIgnoringCase(command, keyword))
+			continue;
+		button = i;
+		size_t length = strlen(keyword);
+		*clicks = command[length] == '\0' ? 1 : ParseNumber(command + length);
+	}
+
+	for (int32 i = 0; i < kVirtualButtonCount; i++) {
+		if (!StartsWithIgnoringCase(command, kVirtualButtons[i].doubleKeyword))
+			continue;
+		button = i;
+		*clicks = 2;
+	}
+
+	return button;
+}
+
+
+uint32
+ParseClipboardCommand(const char* command)
+{
+	if (EqualsIgnoringCase(command, "SYSMSG_CUT"))
+		return B_CUT;
+	if (EqualsIgnoringCase(command, "SYSMSG_COPY"))
+		return B_COPY;
+	if (EqualsIgnoringCase(command, "SYSMSG_PASTE"))
+		return B_PASTE;
+	return 0;
+}
+
+
+bool
+IsKeyStrokeCommand(const char* command)
+{
+	return StartsWithIgnoringCase(command, "KEY_");
+}

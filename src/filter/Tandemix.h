@@ -1,0 +1,57 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ */
+#ifndef _TANDEMIX_H
+#define _TANDEMIX_H
+
+
+#include <InputServerFilter.h>
+#include <List.h>
+#include <Message.h>
+#include <SupportDefs.h>
+
+#include "Settings.h"
+
+
+// Presses of one command never build more than this many clicks; a mistyped
+// count must not stall the input server's event loop.
+static const int32 kMaxClicks = 16;
+
+
+extern "C" BInputServerFilter* instantiate_input_filter();
+
+
+class WheelEnhanceFilter : public BInputServerFilter {
+public:
+								WheelEnhanceFilter();
+	virtual						~WheelEnhanceFilter();
+
+	virtual	status_t			InitCheck();
+	virtual	filter_result		Filter(BMessage* message, BList* outList);
+
+private:
+			filter_result		_ModifiersChanged(BMessage* message,
+									BList* outList);
+			filter_result		_WheelChanged(BMessage* message,
+									BList* outList);
+			filter_result		_MouseMoved(BMessage* message,
+									BList* outList);
+			filter_result		_MouseDown(BMessage* message, BList* outList);
+			filter_result		_MouseUp(BMessage* message, BList* outList);
+
+			filter_result		_RunCommand(char* command,
+									int32 modifiers, BList* outList);
+			void				_Click(int32 button, int32 clicks,
+									int32 modifiers, BList* outList);
+			void				_TypeKey(const char* command, int32 modifiers,
+									BList* outList);
+			bool				_KeywordStillHeld(const char* keyword,
+									int32 buttons) const;
+
+	static	BMessage*			_AppendEvent(BList* outList, uint32 what,
+									bigtime_t whenOffset = 0);
+};
+
+
+#endif	// _TANDEMIX_H

@@ -1,0 +1,124 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ */
+
+
+#include "Tandemix.h"
+
+#include <AppDefs.h>
+#include <InterfaceDefs.h>
+#include <Point.h>
+
+#include <new>
+#include <utility>
+
+
+filter_result
+WheelEnhanceFilter::_ModifiersChanged(BMessage* message, BList* outList)
+{
+	int32 modifiers = 0;
+	message->FindInt32("modifiers", &modifiers);
+
+	gState.shiftdown = (modifiers & B_SHIFT_KEY) != 0;
+	gState.controldown = (modifiers & B_CONTROL_KEY) != 0;
+	gState.altdown = (modifiers & B_OPTION_KEY) != 0;
+
+	if (gState.altdown && gState.old_internal_buttons != 0) {
+		// Stepping aside: let go of every virtual button first, then pass
+		// the modifier change itself on.
+		gState.old_internal_buttons = 0;
+		gState.old_buttons = 0;
+
+		BMessage* release = _AppendEvent(outList, B_MOUSE_UP);
+		release->AddPoint("where", gState.mousedown);
+		release->AddInt32("modifiers", modifiers);
+		release->AddInt32("buttons", 0);
+
+		BMessage* copy = new BMessage(*message);
+		if (!outList->AddItem(copy)) {
+			delete copy;
+			throw std::bad_alloc();
+		}
+	}
+
+	return B_DISPATCH_MESSAGE;
+}
+
+
+filter_result
+WheelEnhanceFilter::_WheelChanged(BMessage* message, BList* outList)
+{
+	if (gState.altdown || (!gState.shiftdown && !gSettings.factorsforwheel))
+		return B_DISPATCH_MESSAGE;
+
+	float deltax = 0;
+	float deltay = 0;
+	message->FindFloat("be:wheel_delta_x", &deltax);
+	message->FindFloat("be:wheel_delta_y", &deltay);
+
+	BMessage* wheel = _AppendEvent(outList, B_MOUSE_WHEEL_CHANGED);
+
+	if (gState.shiftdown)
+		std::swap(deltax, deltay);
+
+	if (gSettings.factorsforwheel) {
+		int index = gState.controldown ? 1 : 0;
+		deltax = deltax * gSettings.factorX[index];
+		deltay = deltay * gSettings.factorY[index];
+	}
+
+	wheel->AddFloat("be:wheel_delta_x", deltax);
+	wheel->AddFloat("be:wheel_delta_y", deltay);
+	return B_DISPATCH_MESSAGE;
+}
+
+
+filter_result
+WheelEnhanceFilter::_MouseMoved(BMessage* message, BList* outList)
+{
+	if (gState.altdown)
+		return B_DISPATCH_MESSAGE;
+
+	int32 buttons = 0;
+	int32 modifiers = 0;
+	message->FindInt32("buttons", &buttons);
+	message->FindInt32("modifiers", &modifiers);
+
+	// Masks beyond the three buttons (or negative ones) never scroll.
+	if (buttons < 0 || buttons >= kScrollMaskCount
+		|| !gSettings.scrollmousedown[buttons])
+		return B_DISPATCH_MESSAGE;
+
+	BPoint mousepoint;
+	message->FindPoint("where", &mousepoint);
+
+	int index = gState.controldown ? 1 : 0;
+	float deltax = (mousepoint.x - gState.mousedown.x)
+		* gSettings.factorX[index];
+	float deltay = (mousepoint.y - gState.mousedown.y)
+		* gSettings.factorY[index];
+
+	// The squares are formed in double precision, where the product of two
+	// floats is exact, so the comparison is not swayed by rounding.
+	double threshold = gSettings.minscroll;
+	if (!(threshold < (double)deltax * deltax)
+		&& !(threshold < (double)deltay * deltay))
+		return B_DISPATCH_MESSAGE;
+
+	if (gState.old_internal_buttons != 0) {
+		// Applications see the virtual buttons go up before any scrolling.
+		BMessage* release = _AppendEvent(outList, B_MOUSE_UP);
+		release->AddPoint("where", mousepoint);
+		release->AddInt32("modifiers", modifiers);
+		release->AddInt32("buttons", 0);
+		gState.old_internal_buttons = 0;
+	}
+
+	BMessage* wheel = _AppendEvent(outList, B_MOUSE_WHEEL_CHANGED);
+	if (gState.shiftdown)
+		std::swap(deltax, deltay);
+	wheel->AddFloat("be:wheel_delta_x", deltax);
+	wheel->AddFloat("be:wheel_delta_y", deltay);
+	return B_DISPATCH_MESSAGE;
+}

@@ -1,0 +1,60 @@
+/*
+ * Linux stand-in for the Haiku header of the same name: error codes, with the
+ * values Haiku uses.
+ */
+#ifndef _ERRORS_H
+#define _ERRORS_H
+
+
+#include <limits.h>
+
+
+#define B_GENERAL_ERROR_BASE		INT_MIN
+#define B_OS_ERROR_BASE				(B_GENERAL_ERROR_BASE + 0x1000)
+#define B_APP_ERROR_BASE			(B_GENERAL_ERROR_BASE + 0x2000)
+#define B_INTERFACE_ERROR_BASE		(B_GENERAL_ERROR_BASE + 0x3000)
+#define B_MEDIA_ERROR_BASE			(B_GENERAL_ERROR_BASE + 0x4000)
+#define B_TRANSLATION_ERROR_BASE	(B_GENERAL_ERROR_BASE + 0x4800)
+#define B_MIDI_ERROR_BASE			(B_GENERAL_ERROR_BASE + 0x5000)
+#define B_STORAGE_ERROR_BASE		(B_GENERAL_ERROR_BASE + 0x6000)
+#define B_POSIX_ERROR_BASE			(B_GENERAL_ERROR_BASE + 0x7000)
+#define B_MAIL_ERROR_BASE			(B_GENERAL_ERROR_BASE + 0x8000)
+#define B_PRINT_ERROR_BASE			(B_GENERAL_ERROR_BASE + 0x9000)
+#define B_DEVICE_ERROR_BASE			(B_GENERAL_ERROR_BASE + 0xa000)
+
+#define B_ERRORS_END				(B_GENERAL_ERROR_BASE + 0xffff)
+
+// General errors
+#define B_NO_MEMORY					(B_GENERAL_ERROR_BASE + 0)
+#define B_IO_ERROR					(B_GENERAL_ERROR_BASE + 1)
+#define B_PERMISSION_DENIED			(B_GENERAL_ERROR_BASE + 2)
+#define B_BAD_INDEX					(B_GENERAL_ERROR_BASE + 3)
+#define B_BAD_TYPE					(B_GENERAL_ERROR_BASE + 4)
+#define B_BAD_VALUE					(B_GENERAL_ERROR_BASE + 5)
+#define B_MISMATCHED_VALUES			(B_GENERAL_ERROR_BASE + 6)
+#define B_NAME_NOT_FOUND			(B_GENERAL_ERROR_BASE + 7)
+#define B_NAME_IN_USE				(B_GENERAL_ERROR_BASE + 8)
+#define B_TIMED_OUT					(B_GENERAL_ERROR_BASE + 9)
+#define B_INTERRUPTED				(B_GENERAL_ERROR_BASE + 10)
+#define B_WOULD_BLOCK				(B_GENERAL_ERROR_BASE + 11)
+#define B_CANCELED					(B_GENERAL_ERROR_BASE + 12)
+#define B_NO_INIT					(B_GENERAL_ERROR_BASE + 13)
+#define B_BUSY						(B_GENERAL_ERROR_BASE + 14)
+#define B_NOT_ALLOWED				(B_GENERAL_ERROR_BASE + 15)
+#define B_BAD_DATA					(B_GENERAL_ERROR_BASE + 16)
+#define B_DONT_DO_THAT				(B_GENERAL_ERROR_BASE + 17)
+
+#define B_ERROR						(-1)
+#define B_OK						((int)0)
+#define B_NO_ERROR					((int)0)
+
+// Kernel kit errors
+#define B_BAD_SEM_ID				(B_OS_ERROR_BASE + 0)
+#define B_NO_MORE_SEMS				(B_OS_ERROR_BASE + 1)
+
+#define B_BAD_THREAD_ID				(B_OS_ERROR_BASE + 0x100)
+#define B_NO_MORE_THREADS			(B_OS_ERROR_BASE + 0x101)
+#define B_BAD_THREAD_STATE			(B_OS_ERROR_BASE + 0x102)
+
+
+#endif	// _ERRORS_H

@@ -1,0 +1,999 @@
+/*
+ * BMessage on Linux.
+ *
+ * Storage: an array of field records (in field order) and a byte arena. The
+ * arena holds each field's name, NUL-terminated, and each value as an entry: a
+ * value_header (offset of the field's next value, size of the data) followed by
+ * the data, the entry starting on an 8-byte boundary. A field's values form a
+ * chain in add order, so values of several fields may interleave. Everything
+ * refers to the arena by offset, so the arena can move and be copied as bytes.
+ * Removed or replaced values stay in the arena as garbage until it next grows,
+ * which rebuilds it compactly.
+ */
+
+
+#include <Message.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+
+namespace {
+
+struct value_header {
+	uint32	next;
+	uint32	size;
+};
+
+const uint32 kNoValue = 0xffffffff;
+const uint32 kValueAlignment = 8;
+const uint32 kMaxArenaSize = 1u << 30;
+
+
+inline uint32
+align_value(uint32 offset)
+{
+	return (offset + kValueAlignment - 1) & ~(kValueAlignment - 1);
+}
+
+
+inline value_header
+read_header(const char* arena, uint32 offset)
+{
+	value_header header;
+	memcpy(&header, arena + offset, sizeof(header));
+	return header;
+}
+
+
+inline void
+write_header(char* arena, uint32 offset, const value_header& header)
+{
+	memcpy(arena + offset, &header, sizeof(header));
+}
+
+
+inline void
+set_next(char* arena, uint32 offset, uint32 next)
+{
+	memcpy(arena + offset + offsetof(value_header, next), &next, sizeof(next));
+}
+
+template<typename Type>
+inline Type
+read_value(const char* data)
+{
+	Type value;
+	memcpy(&value, data, sizeof(Type));
+	return value;
+}
+
+}	// namespace
+
+
+BMessage::BMessage()
+	:
+	what(0)
+{
+	_InitStorage();
+}
+
+
+BMessage::BMessage(uint32 _what)
+	:
+	what(_what)
+{
+	_InitStorage();
+}
+
+
+BMessage::BMessage(const BMessage& other)
+	:
+	what(other.what)
+{
+	_InitStorage();
+	_CopyFrom(other);
+}
+
+
+BMessage::~BMessage()
+{
+	_ReleaseStorage();
+}
+
+
+BMessage&
+BMessage::operator=(const BMessage& other)
+{
+	if (this == &other)
+		return *this;
+
+	_ReleaseStorage();
+	_InitStorage();
+	what = other.what;
+	_CopyFrom(other);
+	return *this;
+}
+
+
+// #pragma mark - Statistics and miscellaneous info
+
+
+status_t
+BMessage::GetInfo(type_code typeRequested, int32 index, char** nameFound,
+	type_code* typeFound, int32* countFound) const
+{
+	if (index < 0 || index >= fFieldCount)
+		return B_BAD_INDEX;
+
+	int32 counter = 0;
+	for (int32 i = 0; i < fFieldCount; i++) {
+		const field_record& field = fFields[i];
+		if (typeRequested != B_ANY_TYPE && field.type != typeRequested)
+			continue;
+
+		if (counter++ == index) {
+			if (nameFound != NULL)
+				*nameFound = const_cast<char*>(_NameAt(field.nameOffset));
+			if (typeFound != NULL)
+				*typeFound = field.type;
+			if (countFound != NULL)
+				*countFound = field.count;
+			return B_OK;
+		}
+	}
+
+	return counter == 0 ? B_BAD_TYPE : B_BAD_INDEX;
+}
+
+
+status_t
+BMessage::GetInfo(const char* name, type_code* typeFound,
+	int32* countFound) const
+{
+	if (name == NULL)
+		return B_BAD_VALUE;
+
+	int32 index = _FindField(name);
+	if (index < 0)
+		return B_NAME_NOT_FOUND;
+
+	if (typeFound != NULL)
+		*typeFound = fFields[index].type;
+	if (countFound != NULL)
+		*countFound = fFields[index].count;
+	return B_OK;
+}
+
+
+int32
+BMessage::CountNames(type_code type) const
+{
+	if (type == B_ANY_TYPE)
+		return fFieldCount;
+
+	int32 count = 0;
+	for (int32 i = 0; i < fFieldCount; i++) {
+		if (fFields[i].type == type)
+			count++;
+	}
+	return count;
+}
+
+
+bool
+BMessage::IsEmpty() const
+{
+	return fFieldCount == 0;
+}
+
+
+static void
+print_type_code(uint32 code)
+{
+	char chars[4] = {
+		(char)(code >> 24), (char)(code >> 16), (char)(code >> 8), (char)code
+	};
+	for (int i = 0; i < 4; i++) {
+		if (chars[i] < 0x20 || chars[i] > 0x7e) {
+			printf("0x%" B_PRIx32, code);
+			return;
+		}
+	}
+	printf("'%.4s'", chars);
+}
+
+
+void
+BMessage::PrintToStream() const
+{
+	printf("BMessage(");
+	print_type_code(what);
+	printf(") {\n");
+
+	for (int32 i = 0; i < fFieldCount; i++) {
+		const field_record& field = fFields[i];
+		uint32 offset = field.firstValue;
+		for (int32 j = 0; j < field.count; j++) {
+			value_header header = read_header(fArena, offset);
+			const char* data = fArena + offset + sizeof(value_header);
+			printf("        %s", _NameAt(field.nameOffset));
+			if (field.count > 1)
+				printf("[%" B_PRId32 "]", j);
+			printf(" = ");
+
+			switch (field.type) {
+				case B_BOOL_TYPE:
+					printf("bool(%s)\n", *data != 0 ? "true" : "false");
+					break;
+				case B_INT8_TYPE:
+				case B_UINT8_TYPE:
+					printf("int8(0x%x)\n", (unsigned)(uint8)*data);
+					break;
+				case B_INT16_TYPE:
+				case B_UINT16_TYPE:
+					printf("int16(%d)\n", (int)read_value<int16>(data));
+					break;
+				case B_INT32_TYPE:
+				case B_UINT32_TYPE:
+				{
+					int32 value = read_value<int32>(data);
+					printf("int32(%" B_PRId32 " or 0x%" B_PRIx32 ")\n", value,
+						(uint32)value);
+					break;
+				}
+				case B_INT64_TYPE:
+				case B_UINT64_TYPE:
+					printf("int64(%" B_PRId64 ")\n", read_value<int64>(data));
+					break;
+				case B_FLOAT_TYPE:
+					printf("float(%.4f)\n", read_value<float>(data));
+					break;
+				case B_DOUBLE_TYPE:
+					printf("double(%.8f)\n", read_value<double>(data));
+					break;
+				case B_POINT_TYPE:
+				{
+					BPoint point = read_value<BPoint>(data);
+					printf("BPoint(x:%.1f, y:%.1f)\n", point.x, point.y);
+					break;
+				}
+				case B_STRING_TYPE:
+					printf("string(\"%.*s\", %" B_PRIu32 " bytes)\n",
+						(int)strnlen(data, header.size), data, header.size);
+					break;
+				default:
+					print_type_code(field.type);
+					printf(", %" B_PRIu32 " bytes\n", header.size);
+					break;
+			}
+			offset = header.next;
+		}
+	}
+
+	printf("}\n");
+}
+
+
+// #pragma mark - Removing data
+
+
+status_t
+BMessage::RemoveData(const char* name, int32 index)
+{
+	if (name == NULL)
+		return B_BAD_VALUE;
+
+	int32 fieldIndex = _FindField(name);
+	if (fieldIndex < 0)
+		return B_NAME_NOT_FOUND;
+
+	field_record& field = fFields[fieldIndex];
+	if (index < 0 || index >= field.count)
+		return B_BAD_INDEX;
+
+	if (field.count == 1)
+		return RemoveName(name);
+
+	uint32 previous = kNoValue;
+	uint32 offset = field.firstValue;
+	for (int32 i = 0; i < index; i++) {
+		previous = offset;
+		offset = read_header(fArena, offset).next;
+	}
+
+	uint32 next = read_header(fArena, offset).next;
+	if (previous == kNoValue)
+		field.firstValue = next;
+	else
+		set_next(fArena, previous, next);
+	if (field.lastValue == offset)
+		field.lastValue = previous;
+	field.count--;
+	return B_OK;
+}
+
+
+status_t
+BMessage::RemoveName(const char* name)
+{
+	if (name == NULL)
+		return B_BAD_VALUE;
+
+	int32 index = _FindField(name);
+	if (index < 0)
+		return B_NAME_NOT_FOUND;
+
+	memmove(fFields + index, fFields + index + 1,
+		(fFieldCount - index - 1) * sizeof(field_record));
+	fFieldCount--;
+	if (fFieldCount == 0)
+		fArenaSize = 0;
+	return B_OK;
+}
+
+
+status_t
+BMessage::MakeEmpty()
+{
+	_ReleaseStorage();
+	_InitStorage();
+	return B_OK;
+}
+
+
+// #pragma mark - Untyped data
+
+
+status_t
+BMessage::AddData(const char* name, type_code type, const void* data,
+	ssize_t numBytes, bool /*isFixedSize*/, int32 /*count*/)
+{
+	if (numBytes < 0)
+		return B_BAD_VALUE;
+	if ((size_t)numBytes > kMaxArenaSize)
+		return B_NO_MEMORY;
+	if (type == B_ANY_TYPE)
+		return B_BAD_VALUE;
+
+	return _AddValue(name, type, data, (uint32)numBytes);
+}
+
+
+status_t
+BMessage::FindData(const char* name, type_code type, const void** data,
+	ssize_t* numBytes) const
+{
+	return FindData(name, type, 0, data, numBytes);
+}
+
+
+status_t
+BMessage::FindData(const char* name, type_code type, int32 index,
+	const void** data, ssize_t* numBytes) const
+{
+	if (data == NULL)
+		return B_BAD_VALUE;
+
+	uint32 offset;
+	status_t status = _FindValue(name, type, index, &offset);
+	if (status != B_OK)
+		return status;
+
+	*data = fArena + offset + sizeof(value_header);
+	if (numBytes != NULL)
+		*numBytes = read_header(fArena, offset).size;
+	return B_OK;
+}
+
+
+status_t
+BMessage::ReplaceData(const char* name, type_code type, const void* data,
+	ssize_t numBytes)
+{
+	return ReplaceData(name, type, 0, data, numBytes);
+}
+
+
+status_t
+BMessage::ReplaceData(const char* name, type_code type, int32 index,
+	const void* data, ssize_t numBytes)
+{
+	if (numBytes < 0)
+		return B_BAD_VALUE;
+	if ((size_t)numBytes > kMaxArenaSize)
+		return B_NO_MEMORY;
+
+	return _ReplaceValue(name, type, index, data, (uint32)numBytes);
+}
+
+
+bool
+BMessage::HasData(const char* name, type_code type, int32 index) const
+{
+	uint32 offset;
+	return _FindValue(name, type, index, &offset) == B_OK;
+}
+
+
+// #pragma mark - Strings
+
+
+static status_t
+string_size(const char* string, uint32* _size)
+{
+	if (string == NULL)
+		return B_BAD_VALUE;
+
+	size_t length = strlen(string);
+	if (length >= kMaxArenaSize)
+		return B_NO_MEMORY;
+
+	*_size = (uint32)length + 1;
+	return B_OK;
+}
+
+
+status_t
+BMessage::AddString(const char* name, const char* string)
+{
+	uint32 size;
+	status_t status = string_size(string, &size);
+	if (status != B_OK)
+		return status;
+
+	return _AddValue(name, B_STRING_TYPE, string, size);
+}
+
+
+status_t
+BMessage::FindString(const char* name, const char** string) const
+{
+	return FindString(name, 0, string);
+}
+
+
+status_t
+BMessage::FindString(const char* name, int32 index, const char** string) const
+{
+	if (string == NULL)
+		return B_BAD_VALUE;
+
+	uint32 offset;
+	status_t status = _FindValue(name, B_STRING_TYPE, index, &offset);
+	if (status != B_OK)
+		return status;
+
+	*string = fArena + offset + sizeof(value_header);
+	return B_OK;
+}
+
+
+status_t
+BMessage::ReplaceString(const char* name, const char* string)
+{
+	return ReplaceString(name, 0, string);
+}
+
+
+status_t
+BMessage::ReplaceString(const char* name, int32 index, const char* string)
+{
+	uint32 size;
+	status_t status = string_size(string, &size);
+	if (status != B_OK)
+		return status;
+
+	return _ReplaceValue(name, B_STRING_TYPE, index, string, size);
+}
+
+
+status_t
+BMessage::SetString(const char* name, const char* string)
+{
+	uint32 size;
+	status_t status = string_size(string, &size);
+	if (status != B_OK)
+		return status;
+
+	return _SetValue(name, B_STRING_TYPE, string, size);
+}
+
+
+bool
+BMessage::HasString(const char* name, int32 index) const
+{
+	return HasData(name, B_STRING_TYPE, index);
+}
+
+
+const char*
+BMessage::GetString(const char* name, const char* defaultValue) const
+{
+	return GetString(name, 0, defaultValue);
+}
+
+
+const char*
+BMessage::GetString(const char* name, int32 index,
+	const char* defaultValue) const
+{
+	const char* string;
+	if (FindString(name, index, &string) != B_OK)
+		return defaultValue;
+	return string;
+}
+
+
+// #pragma mark - Fixed-size values
+
+
+#define DEFINE_FIXED_ACCESSORS(typeName, type, argType, typeCode)			\
+status_t																	\
+BMessage::Add##typeName(const char* name, type value)						\
+{																			\
+	return _AddValue(name, typeCode, &value, sizeof(type));				\
+}																			\
+																			\
+status_t																	\
+BMessage::Find##typeName(const char* name, type* value) const				\
+{																			\
+	return _FindFixed(name, typeCode, 0, value, sizeof(type));			\
+}																			\
+																			\
+status_t																	\
+BMessage::Find##typeName(const char* name, int32 index, type* value) const	\
+{																			\
+	return _FindFixed(name, typeCode, index, value, sizeof(type));		\
+}																			\
+																			\
+status_t																	\
+BMessage::Replace##typeName(const char* name, type value)					\
+{																			\
+	return _ReplaceValue(name, typeCode, 0, &value, sizeof(type));		\
+}																			\
+																			\
+status_t																	\
+BMessage::Replace##typeName(const char* name, int32 index, type value)		\
+{																			\
+	return _ReplaceValue(name, typeCode, index, &value, sizeof(type));	\
+}																			\
+																			\
+status_t																	\
+BMessage::Set##typeName(const char* name, argType value)					\
+{																			\
+	return _SetValue(name, typeCode, &value, sizeof(type));				\
+}																			\
+																			\
+bool																		\
+BMessage::Has##typeName(const char* name, int32 index) const				\
+{																			\
+	return HasData(name, typeCode, index);									\
+}																			\
+																			\
+type																		\
+BMessage::Get##typeName(const char* name, argType defaultValue) const		\
+{																			\
+	return Get##typeName(name, 0, defaultValue);							\
+}																			\
+																			\
+type																		\
+BMessage::Get##typeName(const char* name, int32 index,						\
+	argType defaultValue) const												\
+{																			\
+	type value = defaultValue;												\
+	if (_FindFixed(name, typeCode, index, &value, sizeof(type)) != B_OK)	\
+		return defaultValue;												\
+	return value;															\
+}
+
+
+DEFINE_FIXED_ACCESSORS(Bool, bool, bool, B_BOOL_TYPE)
+DEFINE_FIXED_ACCESSORS(Int8, int8, int8, B_INT8_TYPE)
+DEFINE_FIXED_ACCESSORS(UInt8, uint8, uint8, B_UINT8_TYPE)
+DEFINE_FIXED_ACCESSORS(Int16, int16, int16, B_INT16_TYPE)
+DEFINE_FIXED_ACCESSORS(UInt16, uint16, uint16, B_UINT16_TYPE)
+DEFINE_FIXED_ACCESSORS(Int32, int32, int32, B_INT32_TYPE)
+DEFINE_FIXED_ACCESSORS(UInt32, uint32, uint32, B_UINT32_TYPE)
+DEFINE_FIXED_ACCESSORS(Int64, int64, int64, B_INT64_TYPE)
+DEFINE_FIXED_ACCESSORS(UInt64, uint64, uint64, B_UINT64_TYPE)
+DEFINE_FIXED_ACCESSORS(Float, float, float, B_FLOAT_TYPE)
+DEFINE_FIXED_ACCESSORS(Double, double, double, B_DOUBLE_TYPE)
+DEFINE_FIXED_ACCESSORS(Point, BPoint, const BPoint&, B_POINT_TYPE)
+
+#undef DEFINE_FIXED_ACCESSORS
+
+
+// #pragma mark - private
+
+
+void
+BMessage::_InitStorage()
+{
+	fFields = fInlineFields;
+	fFieldCount = 0;
+	fFieldCapacity = kInlineFieldCount;
+	fArena = fInlineArena;
+	fArenaSize = 0;
+	fArenaCapacity = kInlineArenaSize;
+}
+
+
+void
+BMessage::_ReleaseStorage()
+{
+	if (fFields != fInlineFields)
+		free(fFields);
+	if (fArena != fInlineArena)
+		free(fArena);
+	fFields = fInlineFields;
+	fArena = fInlineArena;
+}
+
+
+/*!	Copies the fields of \a other into this message, whose storage must be
+	freshly initialized. If memory runs out, this message stays empty: a
+	constructor or an assignment has no way to report it.
+*/
+void
+BMessage::_CopyFrom(const BMessage& other)
+{
+	if (other.fFieldCount > fFieldCapacity) {
+		field_record* fields = (field_record*)malloc(
+			other.fFieldCount * sizeof(field_record));
+		if (fields == NULL)
+			return;
+		fFields = fields;
+		fFieldCapacity = other.fFieldCount;
+	}
+
+	if (other.fArenaSize > fArenaCapacity) {
+		char* arena = (char*)malloc(other.fArenaSize);
+		if (arena == NULL)
+			return;
+		fArena = arena;
+		fArenaCapacity = other.fArenaSize;
+	}
+
+	if (other.fFieldCount > 0) {
+		memcpy(fFields, other.fFields,
+			other.fFieldCount * sizeof(field_record));
+	}
+	if (other.fArenaSize > 0)
+		memcpy(fArena, other.fArena, other.fArenaSize);
+	fFieldCount = other.fFieldCount;
+	fArenaSize = other.fArenaSize;
+}
+
+
+int32
+BMessage::_FindField(const char* name) const
+{
+	for (int32 i = 0; i < fFieldCount; i++) {
+		if (strcmp(_NameAt(fFields[i].nameOffset), name) == 0)
+			return i;
+	}
+	return -1;
+}
+
+
+/*!	Finds the entry of value \a index of field \a name, which must have type
+	\a type unless that is B_ANY_TYPE.
+*/
+status_t
+BMessage::_FindValue(const char* name, type_code type, int32 index,
+	uint32* _offset) const
+{
+	if (name == NULL)
+		return B_BAD_VALUE;
+
+	int32 fieldIndex = _FindField(name);
+	if (fieldIndex < 0)
+		return B_NAME_NOT_FOUND;
+
+	const field_record& field = fFields[fieldIndex];
+	if (type != B_ANY_TYPE && field.type != type)
+		return B_BAD_TYPE;
+	if (index < 0 || index >= field.count)
+		return B_BAD_INDEX;
+
+	uint32 offset;
+	if (index == field.count - 1)
+		offset = field.lastValue;
+	else {
+		offset = field.firstValue;
+		for (int32 i = 0; i < index; i++)
+			offset = read_header(fArena, offset).next;
+	}
+
+	*_offset = offset;
+	return B_OK;
+}
+
+
+status_t
+BMessage::_AddValue(const char* name, type_code type, const void* data,
+	uint32 size)
+{
+	if (name == NULL || (data == NULL && size > 0))
+		return B_BAD_VALUE;
+
+	if (_Owns(name) || _Owns(data)) {
+		// The arguments come from this message, whose storage may move while
+		// adding: add copies of them instead.
+		size_t nameLength = strlen(name) + 1;
+		char* copy = (char*)malloc(nameLength + size);
+		if (copy == NULL)
+			return B_NO_MEMORY;
+		memcpy(copy, name, nameLength);
+		if (size > 0)
+			memcpy(copy + nameLength, data, size);
+		status_t status = _AddValue(copy, type, copy + nameLength, size);
+		free(copy);
+		return status;
+	}
+
+	int32 fieldIndex = _FindField(name);
+	if (fieldIndex >= 0 && fFields[fieldIndex].type != type)
+		return B_BAD_TYPE;
+
+	size_t nameLength = 0;
+	if (fieldIndex < 0) {
+		nameLength = strlen(name) + 1;
+		if (nameLength > kMaxArenaSize)
+			return B_BAD_VALUE;
+		if (_ReserveField() != B_OK)
+			return B_NO_MEMORY;
+	}
+
+	uint32 needed = (uint32)nameLength + kValueAlignment - 1
+		+ sizeof(value_header) + size;
+	if (size > kMaxArenaSize || needed > kMaxArenaSize
+		|| _ReserveArena(needed) != B_OK) {
+		return B_NO_MEMORY;
+	}
+
+	if (fieldIndex < 0) {
+		field_record& field = fFields[fFieldCount];
+		field.nameOffset = fArenaSize;
+		field.type = type;
+		field.count = 0;
+		field.firstValue = kNoValue;
+		field.lastValue = kNoValue;
+		memcpy(fArena + fArenaSize, name, nameLength);
+		fArenaSize += nameLength;
+		fieldIndex = fFieldCount++;
+	}
+
+	field_record& field = fFields[fieldIndex];
+	uint32 offset = _AppendValue(data, size);
+	if (field.count == 0)
+		field.firstValue = offset;
+	else
+		set_next(fArena, field.lastValue, offset);
+	field.lastValue = offset;
+	field.count++;
+	return B_OK;
+}
+
+
+status_t
+BMessage::_ReplaceValue(const char* name, type_code type, int32 index,
+	const void* data, uint32 size)
+{
+	if (data == NULL && size > 0)
+		return B_BAD_VALUE;
+
+	uint32 offset;
+	status_t status = _FindValue(name, type, index, &offset);
+	if (status != B_OK)
+		return status;
+
+	if (read_header(fArena, offset).size == size) {
+		memmove(fArena + offset + sizeof(value_header), data, size);
+		return B_OK;
+	}
+
+	if (_Owns(name) || _Owns(data)) {
+		// As in _AddValue(): the storage may move under the arguments.
+		size_t nameLength = strlen(name) + 1;
+		char* copy = (char*)malloc(nameLength + size);
+		if (copy == NULL)
+			return B_NO_MEMORY;
+		memcpy(copy, name, nameLength);
+		if (size > 0)
+			memcpy(copy + nameLength, data, size);
+		status = _ReplaceValue(copy, type, index, copy + nameLength, size);
+		free(copy);
+		return status;
+	}
+
+	if (size > kMaxArenaSize
+		|| _ReserveArena(kValueAlignment - 1 + sizeof(value_header) + size)
+			!= B_OK) {
+		return B_NO_MEMORY;
+	}
+
+	// Reserving may have rebuilt the arena, so look the value up afresh.
+	field_record& field = fFields[_FindField(name)];
+	uint32 previous = kNoValue;
+	uint32 old = field.firstValue;
+	for (int32 i = 0; i < index; i++) {
+		previous = old;
+		old = read_header(fArena, old).next;
+	}
+
+	uint32 replacement = _AppendValue(data, size);
+	set_next(fArena, replacement, read_header(fArena, old).next);
+	if (previous == kNoValue)
+		field.firstValue = replacement;
+	else
+		set_next(fArena, previous, replacement);
+	if (field.lastValue == old)
+		field.lastValue = replacement;
+	return B_OK;
+}
+
+
+status_t
+BMessage::_SetValue(const char* name, type_code type, const void* data,
+	uint32 size)
+{
+	if (name == NULL)
+		return B_BAD_VALUE;
+
+	if (_FindField(name) >= 0)
+		return _ReplaceValue(name, type, 0, data, size);
+	return _AddValue(name, type, data, size);
+}
+
+
+status_t
+BMessage::_FindFixed(const char* name, type_code type, int32 index,
+	void* data, uint32 size) const
+{
+	if (data == NULL)
+		return B_BAD_VALUE;
+
+	uint32 offset;
+	status_t status = _FindValue(name, type, index, &offset);
+	if (status != B_OK)
+		return status;
+
+	if (read_header(fArena, offset).size != size)
+		return B_BAD_DATA;
+
+	memcpy(data, fArena + offset + sizeof(value_header), size);
+	return B_OK;
+}
+
+
+bool
+BMessage::_Owns(const void* pointer) const
+{
+	uintptr_t address = (uintptr_t)pointer;
+	uintptr_t start = (uintptr_t)fArena;
+	return address >= start && address < start + fArenaCapacity;
+}
+
+
+/*!	Returns the arena size a compact rebuild of the current fields takes.
+*/
+uint32
+BMessage::_LiveSize() const
+{
+	uint32 size = 0;
+	for (int32 i = 0; i < fFieldCount; i++) {
+		const field_record& field = fFields[i];
+		size += strlen(_NameAt(field.nameOffset)) + 1;
+
+		uint32 offset = field.firstValue;
+		for (int32 j = 0; j < field.count; j++) {
+			value_header header = read_header(fArena, offset);
+			size = align_value(size) + sizeof(value_header) + header.size;
+			offset = header.next;
+		}
+	}
+	return size;
+}
+
+
+/*!	Makes room for \a size more bytes at the end of the arena. When the arena
+	has to grow, it is rebuilt without garbage into a new buffer, which moves
+	every name and value: offsets held before stay valid only on success
+	without growth, so callers look values up again afterwards.
+*/
+status_t
+BMessage::_ReserveArena(uint32 size)
+{
+	if (size <= fArenaCapacity - fArenaSize)
+		return B_OK;
+
+	uint32 liveSize = _LiveSize();
+	if (size > kMaxArenaSize - liveSize)
+		return B_NO_MEMORY;
+
+	uint32 required = liveSize + size;
+	uint32 capacity = fArenaCapacity;
+	while (capacity < required)
+		capacity *= 2;
+
+	char* arena = (char*)malloc(capacity);
+	if (arena == NULL)
+		return B_NO_MEMORY;
+
+	uint32 arenaSize = 0;
+	for (int32 i = 0; i < fFieldCount; i++) {
+		field_record& field = fFields[i];
+		const char* name = _NameAt(field.nameOffset);
+		size_t nameLength = strlen(name) + 1;
+		memcpy(arena + arenaSize, name, nameLength);
+		field.nameOffset = arenaSize;
+		arenaSize += nameLength;
+
+		uint32 offset = field.firstValue;
+		uint32 previous = kNoValue;
+		for (int32 j = 0; j < field.count; j++) {
+			value_header header = read_header(fArena, offset);
+			uint32 newOffset = align_value(arenaSize);
+			memcpy(arena + newOffset, fArena + offset,
+				sizeof(value_header) + header.size);
+			set_next(arena, newOffset, kNoValue);
+			if (previous == kNoValue)
+				field.firstValue = newOffset;
+			else
+				set_next(arena, previous, newOffset);
+			previous = newOffset;
+			arenaSize = newOffset + sizeof(value_header) + header.size;
+			offset = header.next;
+		}
+		field.lastValue = previous;
+	}
+
+	if (fArena != fInlineArena)
+		free(fArena);
+	fArena = arena;
+	fArenaSize = arenaSize;
+	fArenaCapacity = capacity;
+	return B_OK;
+}
+
+
+status_t
+BMessage::_ReserveField()
+{
+	if (fFieldCount < fFieldCapacity)
+		return B_OK;
+	if (fFieldCapacity > INT32_MAX / 2 / (int32)sizeof(field_record))
+		return B_NO_MEMORY;
+
+	int32 capacity = fFieldCapacity * 2;
+	field_record* fields
+		= (field_record*)malloc(capacity * sizeof(field_record));
+	if (fields == NULL)
+		return B_NO_MEMORY;
+
+	memcpy(fields, fFields, fFieldCount * sizeof(field_record));
+	if (fFields != fInlineFields)
+		free(fFields);
+	fFields = fields;
+	fFieldCapacity = capacity;
+	return B_OK;
+}
+
+
+/*!	Appends a value entry holding \a data; the room must have been reserved.
+	Returns the offset of the entry.
+*/
+uint32
+BMessage::_AppendValue(const void* data, uint32 size)
+{
+	uint32 offset = align_value(fArenaSize);
+	value_header header = { kNoValue, size };
+	write_header(fArena, offset, header);
+	if (size > 0)
+		memcpy(fArena + offset + sizeof(value_header), data, size);
+	fArenaSize = offset + sizeof(value_header) + size;
+	return offset;
+}

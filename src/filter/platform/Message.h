@@ -1,0 +1,319 @@
+/*
+ * Linux stand-in for the Haiku header of the same name: a message of named,
+ * typed fields, each holding one or more values.
+ *
+ * Fields and values live in storage inside the object, so building a typical
+ * input event costs no allocation beyond the BMessage itself; a message that
+ * outgrows it moves to the heap.
+ */
+#ifndef _MESSAGE_H
+#define _MESSAGE_H
+
+
+#include <Point.h>
+#include <SupportDefs.h>
+
+
+class BMessage {
+public:
+			uint32				what;
+
+								BMessage();
+								BMessage(uint32 what);
+								BMessage(const BMessage& other);
+	virtual						~BMessage();
+
+			BMessage&			operator=(const BMessage& other);
+
+	// Statistics and miscellaneous info
+			status_t			GetInfo(type_code typeRequested, int32 index,
+									char** nameFound, type_code* typeFound,
+									int32* countFound = NULL) const;
+			status_t			GetInfo(const char* name, type_code* typeFound,
+									int32* countFound = NULL) const;
+
+			int32				CountNames(type_code type) const;
+			bool				IsEmpty() const;
+			void				PrintToStream() const;
+
+	// Removing data
+			status_t			RemoveData(const char* name, int32 index = 0);
+			status_t			RemoveName(const char* name);
+			status_t			MakeEmpty();
+
+	// Untyped data
+			status_t			AddData(const char* name, type_code type,
+									const void* data, ssize_t numBytes,
+									bool isFixedSize = true, int32 count = 1);
+			status_t			FindData(const char* name, type_code type,
+									const void** data, ssize_t* numBytes) const;
+			status_t			FindData(const char* name, type_code type,
+									int32 index, const void** data,
+									ssize_t* numBytes) const;
+			status_t			ReplaceData(const char* name, type_code type,
+									const void* data, ssize_t numBytes);
+			status_t			ReplaceData(const char* name, type_code type,
+									int32 index, const void* data,
+									ssize_t numBytes);
+			bool				HasData(const char* name, type_code type,
+									int32 index = 0) const;
+
+	// Strings
+			status_t			AddString(const char* name, const char* string);
+			status_t			FindString(const char* name,
+									const char** string) const;
+			status_t			FindString(const char* name, int32 index,
+									const char** string) const;
+			status_t			ReplaceString(const char* name,
+									const char* string);
+			status_t			ReplaceString(const char* name, int32 index,
+									const char* string);
+			status_t			SetString(const char* name, const char* string);
+			bool				HasString(const char* name,
+									int32 index = 0) const;
+			const char*			GetString(const char* name,
+									const char* defaultValue = NULL) const;
+			const char*			GetString(const char* name, int32 index,
+									const char* defaultValue) const;
+
+	// Fixed-size values
+			status_t			AddBool(const char* name, bool aBoolean);
+			status_t			FindBool(const char* name,
+									bool* aBoolean) const;
+			status_t			FindBool(const char* name,
+									int32 index, bool* aBoolean) const;
+			status_t			ReplaceBool(const char* name, bool aBoolean);
+			status_t			ReplaceBool(const char* name,
+									int32 index, bool aBoolean);
+			status_t			SetBool(const char* name, bool aBoolean);
+			bool				HasBool(const char* name,
+									int32 index = 0) const;
+			bool				GetBool(const char* name,
+									bool defaultValue = false) const;
+			bool				GetBool(const char* name,
+									int32 index, bool defaultValue) const;
+
+			status_t			AddInt8(const char* name, int8 value);
+			status_t			FindInt8(const char* name, int8* value) const;
+			status_t			FindInt8(const char* name,
+									int32 index, int8* value) const;
+			status_t			ReplaceInt8(const char* name, int8 value);
+			status_t			ReplaceInt8(const char* name,
+									int32 index, int8 value);
+			status_t			SetInt8(const char* name, int8 value);
+			bool				HasInt8(const char* name,
+									int32 index = 0) const;
+			int8				GetInt8(const char* name,
+									int8 defaultValue) const;
+			int8				GetInt8(const char* name,
+									int32 index, int8 defaultValue) const;
+
+			status_t			AddUInt8(const char* name, uint8 value);
+			status_t			FindUInt8(const char* name, uint8* value) const;
+			status_t			FindUInt8(const char* name,
+									int32 index, uint8* value) const;
+			status_t			ReplaceUInt8(const char* name, uint8 value);
+			status_t			ReplaceUInt8(const char* name,
+									int32 index, uint8 value);
+			status_t			SetUInt8(const char* name, uint8 value);
+			bool				HasUInt8(const char* name,
+									int32 index = 0) const;
+			uint8				GetUInt8(const char* name,
+									uint8 defaultValue) const;
+			uint8				GetUInt8(const char* name,
+									int32 index, uint8 defaultValue) const;
+
+			status_t			AddInt16(const char* name, int16 value);
+			status_t			FindInt16(const char* name, int16* value) const;
+			status_t			FindInt16(const char* name,
+									int32 index, int16* value) const;
+			status_t			ReplaceInt16(const char* name, int16 value);
+			status_t			ReplaceInt16(const char* name,
+									int32 index, int16 value);
+			status_t			SetInt16(const char* name, int16 value);
+			bool				HasInt16(const char* name,
+									int32 index = 0) const;
+			int16				GetInt16(const char* name,
+									int16 defaultValue) const;
+			int16				GetInt16(const char* name,
+									int32 index, int16 defaultValue) const;
+
+			status_t			AddUInt16(const char* name, uint16 value);
+			status_t			FindUInt16(const char* name,
+									uint16* value) const;
+			status_t			FindUInt16(const char* name,
+									int32 index, uint16* value) const;
+			status_t			ReplaceUInt16(const char* name, uint16 value);
+			status_t			ReplaceUInt16(const char* name,
+									int32 index, uint16 value);
+			status_t			SetUInt16(const char* name, uint16 value);
+			bool				HasUInt16(const char* name,
+									int32 index = 0) const;
+			uint16				GetUInt16(const char* name,
+									uint16 defaultValue) const;
+			uint16				GetUInt16(const char* name,
+									int32 index, uint16 defaultValue) const;
+
+			status_t			AddInt32(const char* name, int32 value);
+			status_t			FindInt32(const char* name, int32* value) const;
+			status_t			FindInt32(const char* name,
+									int32 index, int32* value) const;
+			status_t			ReplaceInt32(const char* name, int32 value);
+			status_t			ReplaceInt32(const char* name,
+									int32 index, int32 value);
+			status_t			SetInt32(const char* name, int32 value);
+			bool				HasInt32(const char* name,
+									int32 index = 0) const;
+			int32				GetInt32(const char* name,
+									int32 defaultValue) const;
+			int32				GetInt32(const char* name,
+									int32 index, int32 defaultValue) const;
+
+			status_t			AddUInt32(const char* name, uint32 value);
+			status_t			FindUInt32(const char* name,
+									uint32* value) const;
+			status_t			FindUInt32(const char* name,
+									int32 index, uint32* value) const;
+			status_t			ReplaceUInt32(const char* name, uint32 value);
+			status_t			ReplaceUInt32(const char* name,
+									int32 index, uint32 value);
+			status_t			SetUInt32(const char* name, uint32 value);
+			bool				HasUInt32(const char* name,
+									int32 index = 0) const;
+			uint32				GetUInt32(const char* name,
+									uint32 defaultValue) const;
+			uint32				GetUInt32(const char* name,
+									int32 index, uint32 defaultValue) const;
+
+			status_t			AddInt64(const char* name, int64 value);
+			status_t			FindInt64(const char* name, int64* value) const;
+			status_t			FindInt64(const char* name,
+									int32 index, int64* value) const;
+			status_t			ReplaceInt64(const char* name, int64 value);
+			status_t			ReplaceInt64(const char* name,
+									int32 index, int64 value);
+			status_t			SetInt64(const char* name, int64 value);
+			bool				HasInt64(const char* name,
+									int32 index = 0) const;
+			int64				GetInt64(const char* name,
+									int64 defaultValue) const;
+			int64				GetInt64(const char* name,
+									int32 index, int64 defaultValue) const;
+
+			status_t			AddUInt64(const char* name, uint64 value);
+			status_t			FindUInt64(const char* name,
+									uint64* value) const;
+			status_t			FindUInt64(const char* name,
+									int32 index, uint64* value) const;
+			status_t			ReplaceUInt64(const char* name, uint64 value);
+			status_t			ReplaceUInt64(const char* name,
+									int32 index, uint64 value);
+			status_t			SetUInt64(const char* name, uint64 value);
+			bool				HasUInt64(const char* name,
+									int32 index = 0) const;
+			uint64				GetUInt64(const char* name,
+									uint64 defaultValue) const;
+			uint64				GetUInt64(const char* name,
+									int32 index, uint64 defaultValue) const;
+
+			status_t			AddFloat(const char* name, float value);
+			status_t			FindFloat(const char* name, float* value) const;
+			status_t			FindFloat(const char* name,
+									int32 index, float* value) const;
+			status_t			ReplaceFloat(const char* name, float value);
+			status_t			ReplaceFloat(const char* name,
+									int32 index, float value);
+			status_t			SetFloat(const char* name, float value);
+			bool				HasFloat(const char* name,
+									int32 index = 0) const;
+			float				GetFloat(const char* name,
+									float defaultValue) const;
+			float				GetFloat(const char* name,
+									int32 index, float defaultValue) const;
+
+			status_t			AddDouble(const char* name, double value);
+			status_t			FindDouble(const char* name,
+									double* value) const;
+			status_t			FindDouble(const char* name,
+									int32 index, double* value) const;
+			status_t			ReplaceDouble(const char* name, double value);
+			status_t			ReplaceDouble(const char* name,
+									int32 index, double value);
+			status_t			SetDouble(const char* name, double value);
+			bool				HasDouble(const char* name,
+									int32 index = 0) const;
+			double				GetDouble(const char* name,
+									double defaultValue) const;
+			double				GetDouble(const char* name,
+									int32 index, double defaultValue) const;
+
+			status_t			AddPoint(const char* name, BPoint point);
+			status_t			FindPoint(const char* name,
+									BPoint* point) const;
+			status_t			FindPoint(const char* name,
+									int32 index, BPoint* point) const;
+			status_t			ReplacePoint(const char* name, BPoint point);
+			status_t			ReplacePoint(const char* name,
+									int32 index, BPoint point);
+			status_t			SetPoint(const char* name, const BPoint& point);
+			bool				HasPoint(const char* name,
+									int32 index = 0) const;
+			BPoint				GetPoint(const char* name,
+									const BPoint& defaultValue) const;
+			BPoint				GetPoint(const char* name,
+									int32 index,
+									const BPoint& defaultValue) const;
+
+private:
+			struct field_record {
+				uint32			nameOffset;
+				type_code		type;
+				int32			count;
+				uint32			firstValue;
+				uint32			lastValue;
+			};
+
+	static	const int32			kInlineFieldCount = 12;
+	static	const uint32		kInlineArenaSize = 512;
+
+			void				_InitStorage();
+			void				_ReleaseStorage();
+			void				_CopyFrom(const BMessage& other);
+
+			int32				_FindField(const char* name) const;
+			status_t			_FindValue(const char* name, type_code type,
+									int32 index, uint32* _offset) const;
+			status_t			_AddValue(const char* name, type_code type,
+									const void* data, uint32 size);
+			status_t			_ReplaceValue(const char* name,
+									type_code type, int32 index,
+									const void* data, uint32 size);
+			status_t			_SetValue(const char* name, type_code type,
+									const void* data, uint32 size);
+			status_t			_FindFixed(const char* name, type_code type,
+									int32 index, void* data,
+									uint32 size) const;
+
+			bool				_Owns(const void* pointer) const;
+			uint32				_LiveSize() const;
+			status_t			_ReserveArena(uint32 size);
+			status_t			_ReserveField();
+			uint32				_AppendValue(const void* data, uint32 size);
+
+			const char*			_NameAt(uint32 offset) const
+									{ return fArena + offset; }
+
+private:
+			field_record*		fFields;
+			int32				fFieldCount;
+			int32				fFieldCapacity;
+			char*				fArena;
+			uint32				fArenaSize;
+			uint32				fArenaCapacity;
+
+			field_record		fInlineFields[kInlineFieldCount];
+			alignas(8) char		fInlineArena[kInlineArenaSize];
+};
+
+
+#endif	// _MESSAGE_H

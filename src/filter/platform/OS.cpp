@@ -1,0 +1,257 @@
+/*
+ * The clock and threads on Linux.
+ *
+ * A spawned thread is a detached pthread that starts suspended: it publishes
+ * its kernel thread id, which serves as its thread_id, then waits until
+ * resume_thread() releases it. Spawned threads stay in a registry until they
+ * end. The registry uses only statically initialized primitives, which are
+ * never destroyed, so threads still running at exit touch nothing torn down.
+ */
+
+
+#include <OS.h>
+#include <PlatformHooks.h>
+
+#include <atomic>
+#include <new>
+
+#include <errno.h>
+#include <pthread.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
+
+namespace {
+
+struct thread_entry {
+	thread_entry*	next;
+	thread_func		function;
+	void*			data;
+	char			name[B_OS_NAME_LENGTH];
+	int32			priority;
+	thread_id		id;
+	bool			started;
+	bool			resumed;
+};
+
+// Linux limits thread names to 15 characters plus the terminating NUL.
+const size_t kLinuxThreadNameLength = 16;
+const int kLowestNiceValue = 19;
+
+std::atomic<system_time_hook> gSystemTimeHook(NULL);
+std::atomic<bool> gSpawnThreadFailure(false);
+
+pthread_mutex_t gThreadLock = PTHREAD_MUTEX_INITIALIZER;
+pthread_cond_t gThreadCondition = PTHREAD_COND_INITIALIZER;
+thread_entry* gThreads = NULL;
+
+
+thread_id
+current_thread_id()
+{
+	return (thread_id)syscall(SYS_gettid);
+}
+
+
+/*!	Gives a thread spawned below B_NORMAL_PRIORITY a higher nice value than
+	it inherited: one step per priority level, B_IDLE_PRIORITY the highest.
+	Failure is ignored; the thread then just runs at the inherited priority.
+*/
+void
+lower_priority(thread_id thread, int32 priority)
+{
+	if (priority >= B_NORMAL_PRIORITY)
+		return;
+
+	int increment = priority <= B_IDLE_PRIORITY
+		? kLowestNiceValue : B_NORMAL_PRIORITY - priority;
+
+	errno = 0;
+	int nice = getpriority(PRIO_PROCESS, thread);
+	if (nice == -1 && errno != 0)
+		return;
+
+	nice += increment;
+	if (nice > kLowestNiceValue)
+		nice = kLowestNiceValue;
+	setpriority(PRIO_PROCESS, thread, nice);
+}
+
+
+void*
+thread_entry_point(void* _entry)
+{
+	thread_entry* entry = (thread_entry*)_entry;
+	thread_id id = current_thread_id();
+
+	char name[kLinuxThreadNameLength];
+	strncpy(name, entry->name, sizeof(name) - 1);
+	name[sizeof(name) - 1] = '\0';
+	pthread_setname_np(pthread_self(), name);
+	lower_priority(id, entry->priority);
+
+	pthread_mutex_lock(&gThreadLock);
+	entry->id = id;
+	entry->started = true;
+	entry->next = gThreads;
+	gThreads = entry;
+	pthread_cond_broadcast(&gThreadCondition);
+	while (!entry->resumed)
+		pthread_cond_wait(&gThreadCondition, &gThreadLock);
+	pthread_mutex_unlock(&gThreadLock);
+
+	entry->function(entry->data);
+
+	pthread_mutex_lock(&gThreadLock);
+	for (thread_entry** link = &gThreads; *link != NULL;
+			link = &(*link)->next) {
+		if (*link == entry) {
+			*link = entry->next;
+			break;
+		}
+	}
+	pthread_mutex_unlock(&gThreadLock);
+
+	delete entry;
+	return NULL;
+}
+
+}	// namespace
+
+
+bigtime_t
+system_time(void)
+{
+	system_time_hook hook = gSystemTimeHook.load(std::memory_order_acquire);
+	if (hook != NULL)
+		return hook();
+
+	struct timespec now;
+	clock_gettime(CLOCK_MONOTONIC, &now);
+	return (bigtime_t)now.tv_sec * 1000000 + now.tv_nsec / 1000;
+}
+
+
+status_t
+snooze(bigtime_t amount)
+{
+	if (amount <= 0)
+		return B_OK;
+
+	struct timespec remaining;
+	remaining.tv_sec = amount / 1000000;
+	remaining.tv_nsec = (amount % 1000000) * 1000;
+	while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR)
+		;
+	return B_OK;
+}
+
+
+thread_id
+spawn_thread(thread_func function, const char* name, int32 priority,
+	void* data)
+{
+	if (function == NULL)
+		return B_BAD_VALUE;
+	if (gSpawnThreadFailure.load(std::memory_order_acquire))
+		return B_NO_MORE_THREADS;
+
+	thread_entry* entry = new(std::nothrow) thread_entry;
+	if (entry == NULL)
+		return B_NO_MORE_THREADS;
+
+	entry->next = NULL;
+	entry->function = function;
+	entry->data = data;
+	strncpy(entry->name, name != NULL ? name : "unnamed thread",
+		sizeof(entry->name) - 1);
+	entry->name[sizeof(entry->name) - 1] = '\0';
+	entry->priority = priority;
+	entry->id = -1;
+	entry->started = false;
+	entry->resumed = false;
+
+	pthread_attr_t attributes;
+	pthread_t thread;
+	int error = pthread_attr_init(&attributes);
+	if (error == 0) {
+		pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+		error = pthread_create(&thread, &attributes, &thread_entry_point,
+			entry);
+		pthread_attr_destroy(&attributes);
+	}
+	if (error != 0) {
+		delete entry;
+		return B_NO_MORE_THREADS;
+	}
+
+	// The entry stays alive at least until the thread is resumed, which
+	// needs the id returned here.
+	pthread_mutex_lock(&gThreadLock);
+	while (!entry->started)
+		pthread_cond_wait(&gThreadCondition, &gThreadLock);
+	thread_id id = entry->id;
+	pthread_mutex_unlock(&gThreadLock);
+
+	return id;
+}
+
+
+status_t
+resume_thread(thread_id thread)
+{
+	status_t status = B_BAD_THREAD_ID;
+
+	pthread_mutex_lock(&gThreadLock);
+	for (thread_entry* entry = gThreads; entry != NULL; entry = entry->next) {
+		if (entry->id == thread) {
+			if (!entry->resumed) {
+				entry->resumed = true;
+				pthread_cond_broadcast(&gThreadCondition);
+				status = B_OK;
+			}
+			break;
+		}
+	}
+	pthread_mutex_unlock(&gThreadLock);
+
+	return status;
+}
+
+
+thread_id
+find_thread(const char* name)
+{
+	if (name == NULL)
+		return current_thread_id();
+
+	thread_id id = B_NAME_NOT_FOUND;
+
+	pthread_mutex_lock(&gThreadLock);
+	for (thread_entry* entry = gThreads; entry != NULL; entry = entry->next) {
+		if (strncmp(entry->name, name, sizeof(entry->name) - 1) == 0) {
+			id = entry->id;
+			break;
+		}
+	}
+	pthread_mutex_unlock(&gThreadLock);
+
+	return id;
+}
+
+
+void
+set_system_time_hook(system_time_hook hook)
+{
+	gSystemTimeHook.store(hook, std::memory_order_release);
+}
+
+
+void
+set_spawn_thread_failure(bool fail)
+{
+	gSpawnThreadFailure.store(fail, std::memory_order_release);
+}

@@ -1,0 +1,33 @@
+/*
+ * Test hooks of the Linux platform layer. Not a Haiku header: only tests and
+ * tools include it, never the filter.
+ */
+#ifndef _PLATFORM_HOOKS_H
+#define _PLATFORM_HOOKS_H
+
+
+#include <SupportDefs.h>
+
+
+typedef bigtime_t (*system_time_hook)(void);
+
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+
+// While a hook is set, system_time() returns what it returns instead of reading
+// the monotonic clock. NULL restores the clock.
+void	set_system_time_hook(system_time_hook hook);
+
+// While true, spawn_thread() creates nothing and returns B_NO_MORE_THREADS.
+void	set_spawn_thread_failure(bool fail);
+
+
+#ifdef __cplusplus
+}
+#endif
+
+
+#endif	// _PLATFORM_HOOKS_H
