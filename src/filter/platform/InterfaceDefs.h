@@ -1,6 +1,6 @@
 /*
  * Linux stand-in for the Haiku header of the same name: modifier bits and the
- * byte codes of the special keys.
+ * byte codes of the function and navigation keys.
  */
 #ifndef _INTERFACE_DEFS_H
 #define _INTERFACE_DEFS_H

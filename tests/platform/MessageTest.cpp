@@ -1,0 +1,532 @@
+/*
+ * Tests of the Linux BMessage: the behaviour the filter relies on.
+ */
+
+
+#include <AppDefs.h>
+#include <Message.h>
+#include <TypeConstants.h>
+
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+
+namespace {
+
+uint32
+FourCharCode(const char* code)
+{
+	return (uint32)(uint8)code[0] << 24 | (uint32)(uint8)code[1] << 16
+		| (uint32)(uint8)code[2] << 8 | (uint32)(uint8)code[3];
+}
+
+
+// #pragma mark - Per-type traits
+
+
+template<typename Type>
+bool
+ValuesEqual(Type a, Type b)
+{
+	return a == b;
+}
+
+
+// Strings compare by content.
+bool
+ValuesEqual(const char* a, const char* b)
+{
+	return a == b || (a != NULL && b != NULL && strcmp(a, b) == 0);
+}
+
+
+const char kSentinelString[] = "sentinel";
+
+
+#define DEFINE_TRAITS(typeName, type, typeCode, first, second, sentinel)	\
+struct typeName##Traits {												\
+	typedef type Type;													\
+	static const char* Name() { return #typeName; }						\
+	static constexpr type_code kCode = typeCode;						\
+	static Type First() { return first; }								\
+	static Type Second() { return second; }								\
+	static Type Sentinel() { return sentinel; }							\
+	static bool Equal(Type a, Type b) { return ValuesEqual(a, b); }		\
+	static status_t Add(BMessage& message, const char* name, Type value)	\
+		{ return message.Add##typeName(name, value); }					\
+	static status_t Find(const BMessage& message, const char* name,		\
+		Type* value)													\
+		{ return message.Find##typeName(name, value); }					\
+	static status_t FindAt(const BMessage& message, const char* name,	\
+		int32 index, Type* value)										\
+		{ return message.Find##typeName(name, index, value); }			\
+	static status_t Replace(BMessage& message, const char* name,		\
+		int32 index, Type value)										\
+		{ return message.Replace##typeName(name, index, value); }		\
+	static bool Has(const BMessage& message, const char* name,			\
+		int32 index)													\
+		{ return message.Has##typeName(name, index); }					\
+	static Type Get(const BMessage& message, const char* name,			\
+		int32 index, Type defaultValue)									\
+		{ return message.Get##typeName(name, index, defaultValue); }	\
+};
+
+DEFINE_TRAITS(Bool, bool, B_BOOL_TYPE, false, true, true)
+DEFINE_TRAITS(Int8, int8, B_INT8_TYPE, -3, 0x7f, 99)
+DEFINE_TRAITS(UInt8, uint8, B_UINT8_TYPE, 0xff, 1, 99)
+DEFINE_TRAITS(Int16, int16, B_INT16_TYPE, -300, 12345, 99)
+DEFINE_TRAITS(UInt16, uint16, B_UINT16_TYPE, 0xffff, 2, 99)
+DEFINE_TRAITS(Int32, int32, B_INT32_TYPE, -7, 0x12345678, 99)
+DEFINE_TRAITS(UInt32, uint32, B_UINT32_TYPE, 0xdeadbeef, 3, 99)
+DEFINE_TRAITS(Int64, int64, B_INT64_TYPE, -1, 0x123456789abcLL, 99)
+DEFINE_TRAITS(UInt64, uint64, B_UINT64_TYPE, ~(uint64)0, 4, 99)
+DEFINE_TRAITS(Float, float, B_FLOAT_TYPE, -0.25f, 1e10f, 99)
+DEFINE_TRAITS(Double, double, B_DOUBLE_TYPE, 3.5, -1e-300, 99)
+DEFINE_TRAITS(Point, BPoint, B_POINT_TYPE, BPoint(1.5f, -2), BPoint(640, 480),
+	BPoint(99, 99))
+DEFINE_TRAITS(String, const char*, B_STRING_TYPE, "first", "a second string",
+	kSentinelString)
+
+#undef DEFINE_TRAITS
+
+}	// namespace
+
+
+template<typename Traits>
+class MessageTypedTest : public testing::Test {
+protected:
+	typedef typename Traits::Type Type;
+
+	// Adds a field "other" whose type differs from the one under test.
+	static void AddOtherTypedField(BMessage& message)
+	{
+		if (Traits::kCode == B_STRING_TYPE)
+			ASSERT_EQ(B_OK, message.AddInt32("other", 1));
+		else
+			ASSERT_EQ(B_OK, message.AddString("other", "1"));
+	}
+};
+
+typedef testing::Types<BoolTraits, Int8Traits, UInt8Traits, Int16Traits,
+	UInt16Traits, Int32Traits, UInt32Traits, Int64Traits, UInt64Traits,
+	FloatTraits, DoubleTraits, PointTraits, StringTraits> AllTraits;
+
+struct TraitsNames {
+	template<typename Traits>
+	static std::string GetName(int)
+	{
+		return Traits::Name();
+	}
+};
+
+TYPED_TEST_SUITE(MessageTypedTest, AllTraits, TraitsNames);
+
+
+TYPED_TEST(MessageTypedTest, KeepsValuesInAddOrder)
+{
+	typedef TypeParam Traits;
+	BMessage message(B_MOUSE_DOWN);
+	ASSERT_EQ(B_OK, Traits::Add(message, "field", Traits::First()));
+	ASSERT_EQ(B_OK, Traits::Add(message, "field", Traits::Second()));
+
+	typename Traits::Type value = Traits::Sentinel();
+	ASSERT_EQ(B_OK, Traits::Find(message, "field", &value));
+	EXPECT_TRUE(Traits::Equal(Traits::First(), value));
+	ASSERT_EQ(B_OK, Traits::FindAt(message, "field", 1, &value));
+	EXPECT_TRUE(Traits::Equal(Traits::Second(), value));
+
+	type_code type = 0;
+	int32 count = 0;
+	ASSERT_EQ(B_OK, message.GetInfo("field", &type, &count));
+	EXPECT_EQ(Traits::kCode, type);
+	EXPECT_EQ(2, count);
+
+	EXPECT_TRUE(Traits::Has(message, "field", 1));
+	EXPECT_FALSE(Traits::Has(message, "field", 2));
+	EXPECT_FALSE(Traits::Has(message, "missing", 0));
+	EXPECT_TRUE(Traits::Equal(Traits::Second(),
+		Traits::Get(message, "field", 1, Traits::First())));
+	EXPECT_TRUE(Traits::Equal(Traits::Sentinel(),
+		Traits::Get(message, "field", 2, Traits::Sentinel())));
+}
+
+
+TYPED_TEST(MessageTypedTest, ReplaceChangesOnlyThatValue)
+{
+	typedef TypeParam Traits;
+	BMessage message;
+	ASSERT_EQ(B_OK, Traits::Add(message, "field", Traits::First()));
+	ASSERT_EQ(B_OK, message.AddInt32("between", 5));
+	ASSERT_EQ(B_OK, Traits::Add(message, "field", Traits::First()));
+	ASSERT_EQ(B_OK, Traits::Add(message, "field", Traits::First()));
+
+	ASSERT_EQ(B_OK, Traits::Replace(message, "field", 1, Traits::Second()));
+	EXPECT_EQ(B_BAD_INDEX,
+		Traits::Replace(message, "field", 3, Traits::Second()));
+
+	typename Traits::Type expected[] = {
+		Traits::First(), Traits::Second(), Traits::First()
+	};
+	for (int32 i = 0; i < 3; i++) {
+		typename Traits::Type value = Traits::Sentinel();
+		ASSERT_EQ(B_OK, Traits::FindAt(message, "field", i, &value));
+		EXPECT_TRUE(Traits::Equal(expected[i], value)) << "index " << i;
+	}
+	EXPECT_EQ(5, message.GetInt32("between", 0));
+}
+
+
+TYPED_TEST(MessageTypedTest, FailedFindLeavesOutputUntouched)
+{
+	typedef TypeParam Traits;
+	BMessage message;
+	ASSERT_EQ(B_OK, Traits::Add(message, "field", Traits::First()));
+	this->AddOtherTypedField(message);
+
+	const struct {
+		const char*	name;
+		int32		index;
+		status_t	expected;
+	} kCases[] = {
+		{ "missing", 0, B_NAME_NOT_FOUND },
+		{ "other", 0, B_BAD_TYPE },
+		{ "field", 1, B_BAD_INDEX },
+		{ "field", -1, B_BAD_INDEX },
+		{ NULL, 0, B_BAD_VALUE },
+	};
+	for (const auto& testCase : kCases) {
+		SCOPED_TRACE(testCase.name != NULL ? testCase.name : "NULL");
+		typename Traits::Type value = Traits::Sentinel();
+		EXPECT_EQ(testCase.expected,
+			Traits::FindAt(message, testCase.name, testCase.index, &value));
+		EXPECT_TRUE(Traits::Equal(Traits::Sentinel(), value));
+		if (testCase.index == 0) {
+			EXPECT_EQ(testCase.expected,
+				Traits::Find(message, testCase.name, &value));
+			EXPECT_TRUE(Traits::Equal(Traits::Sentinel(), value));
+		}
+	}
+
+	EXPECT_EQ(B_BAD_VALUE, Traits::Find(message, "field", NULL));
+}
+
+
+TYPED_TEST(MessageTypedTest, AddingAnotherTypeFails)
+{
+	typedef TypeParam Traits;
+	BMessage message;
+	this->AddOtherTypedField(message);
+
+	EXPECT_EQ(B_BAD_TYPE, Traits::Add(message, "other", Traits::First()));
+	int32 count = 0;
+	ASSERT_EQ(B_OK, message.GetInfo("other", NULL, &count));
+	EXPECT_EQ(1, count);
+	EXPECT_EQ(B_BAD_VALUE, Traits::Add(message, NULL, Traits::First()));
+	EXPECT_EQ(1, message.CountNames(B_ANY_TYPE));
+}
+
+
+// #pragma mark - Fields
+
+
+TEST(MessageTest, TypeCodesAreTheirFourCharacterCodes)
+{
+	const struct {
+		uint32		value;
+		const char*	code;
+	} kCases[] = {
+		{ B_ANY_TYPE, "ANYT" }, { B_BOOL_TYPE, "BOOL" },
+		{ B_DOUBLE_TYPE, "DBLE" }, { B_FLOAT_TYPE, "FLOT" },
+		{ B_INT8_TYPE, "BYTE" }, { B_INT16_TYPE, "SHRT" },
+		{ B_INT32_TYPE, "LONG" }, { B_INT64_TYPE, "LLNG" },
+		{ B_POINT_TYPE, "BPNT" }, { B_STRING_TYPE, "CSTR" },
+		{ B_UINT8_TYPE, "UBYT" }, { B_UINT16_TYPE, "USHT" },
+		{ B_UINT32_TYPE, "ULNG" }, { B_UINT64_TYPE, "ULLG" },
+		{ B_RAW_TYPE, "RAWT" },
+		{ B_MOUSE_DOWN, "_MDN" }, { B_MOUSE_UP, "_MUP" },
+		{ B_MOUSE_MOVED, "_MMV" }, { B_MOUSE_WHEEL_CHANGED, "_MWC" },
+		{ B_MODIFIERS_CHANGED, "_MCH" }, { B_KEY_DOWN, "_KYD" },
+		{ B_KEY_UP, "_KYU" }, { B_UNMAPPED_KEY_DOWN, "_UKD" },
+		{ B_UNMAPPED_KEY_UP, "_UKU" }, { B_QUIT_REQUESTED, "_QRQ" },
+		{ B_CUT, "CCUT" }, { B_COPY, "COPY" }, { B_PASTE, "PSTE" },
+		{ B_SELECT_ALL, "SALL" }, { B_UNDO, "UNDO" }, { B_REDO, "REDO" },
+	};
+	for (const auto& testCase : kCases)
+		EXPECT_EQ(FourCharCode(testCase.code), testCase.value) << testCase.code;
+}
+
+
+TEST(MessageTest, InterleavedValuesAreFoundInAddOrder)
+{
+	BMessage message(B_KEY_DOWN);
+	ASSERT_EQ(B_OK, message.AddInt8("byte", 'a'));
+	ASSERT_EQ(B_OK, message.AddString("bytes", "abc"));
+	ASSERT_EQ(B_OK, message.AddInt8("byte", 'b'));
+	ASSERT_EQ(B_OK, message.AddInt32("key", 0x3c));
+	ASSERT_EQ(B_OK, message.AddInt8("byte", 'c'));
+
+	for (int32 i = 0; i < 3; i++) {
+		int8 byte = 0;
+		ASSERT_EQ(B_OK, message.FindInt8("byte", i, &byte));
+		EXPECT_EQ('a' + i, byte);
+	}
+	int8 byte = 42;
+	EXPECT_EQ(B_BAD_INDEX, message.FindInt8("byte", 3, &byte));
+	EXPECT_EQ(42, byte);
+	EXPECT_STREQ("abc", message.GetString("bytes"));
+	EXPECT_EQ(0x3c, message.GetInt32("key", 0));
+}
+
+
+TEST(MessageTest, GetInfoByPositionFollowsFieldOrder)
+{
+	BMessage message;
+	const struct {
+		const char*	name;
+		type_code	type;
+	} kFields[] = {
+		{ "when", B_INT64_TYPE }, { "buttons", B_INT32_TYPE },
+		{ "where", B_POINT_TYPE }, { "modifiers", B_INT32_TYPE },
+		{ "be:delta", B_FLOAT_TYPE }, { "clicks", B_INT32_TYPE },
+	};
+	for (const auto& field : kFields)
+		ASSERT_EQ(B_OK, message.AddData(field.name, field.type, "12345678",
+			field.type == B_INT64_TYPE || field.type == B_POINT_TYPE ? 8 : 4));
+	ASSERT_EQ(B_OK, message.AddInt32("buttons", 2));
+
+	int32 position = 0;
+	int32 int32Position = 0;
+	for (const auto& field : kFields) {
+		char* name = NULL;
+		type_code type = 0;
+		int32 count = 0;
+		ASSERT_EQ(B_OK,
+			message.GetInfo(B_ANY_TYPE, position++, &name, &type, &count));
+		EXPECT_STREQ(field.name, name);
+		EXPECT_EQ(field.type, type);
+		EXPECT_EQ(strcmp(field.name, "buttons") == 0 ? 2 : 1, count);
+
+		if (field.type == B_INT32_TYPE) {
+			ASSERT_EQ(B_OK, message.GetInfo(B_INT32_TYPE, int32Position++,
+				&name, &type));
+			EXPECT_STREQ(field.name, name);
+		}
+	}
+
+	char* name = NULL;
+	type_code type = 0;
+	EXPECT_EQ(B_BAD_INDEX, message.GetInfo(B_ANY_TYPE, 6, &name, &type));
+	EXPECT_EQ(B_BAD_INDEX, message.GetInfo(B_ANY_TYPE, -1, &name, &type));
+	EXPECT_EQ(B_BAD_INDEX, message.GetInfo(B_INT32_TYPE, 3, &name, &type));
+	EXPECT_EQ(B_BAD_TYPE, message.GetInfo(B_STRING_TYPE, 0, &name, &type));
+	EXPECT_EQ(B_NAME_NOT_FOUND, message.GetInfo("missing", &type));
+	EXPECT_EQ(B_BAD_VALUE, message.GetInfo(NULL, &type));
+
+	EXPECT_EQ(6, message.CountNames(B_ANY_TYPE));
+	EXPECT_EQ(3, message.CountNames(B_INT32_TYPE));
+	EXPECT_EQ(0, message.CountNames(B_STRING_TYPE));
+}
+
+
+TEST(MessageTest, RemovedFieldsLeaveTheOthersInOrder)
+{
+	BMessage message;
+	ASSERT_EQ(B_OK, message.AddInt32("a", 1));
+	ASSERT_EQ(B_OK, message.AddInt32("b", 2));
+	ASSERT_EQ(B_OK, message.AddInt32("b", 3));
+	ASSERT_EQ(B_OK, message.AddInt32("b", 4));
+	ASSERT_EQ(B_OK, message.AddInt32("c", 5));
+
+	EXPECT_EQ(B_OK, message.RemoveData("b", 1));
+	EXPECT_EQ(2, message.GetInt32("b", 0, 0));
+	EXPECT_EQ(4, message.GetInt32("b", 1, 0));
+	EXPECT_EQ(B_BAD_INDEX, message.RemoveData("b", 2));
+
+	EXPECT_EQ(B_OK, message.RemoveName("a"));
+	EXPECT_EQ(B_NAME_NOT_FOUND, message.RemoveName("a"));
+	EXPECT_EQ(B_BAD_VALUE, message.RemoveName(NULL));
+	EXPECT_EQ(B_OK, message.AddInt32("a", 6));
+	ASSERT_EQ(B_OK, message.AddInt32("b", 7));
+
+	const char* kOrder[] = { "b", "c", "a" };
+	for (int32 i = 0; i < 3; i++) {
+		char* name = NULL;
+		ASSERT_EQ(B_OK, message.GetInfo(B_ANY_TYPE, i, &name, NULL));
+		EXPECT_STREQ(kOrder[i], name);
+	}
+	EXPECT_EQ(7, message.GetInt32("b", 2, 0));
+
+	EXPECT_EQ(B_OK, message.RemoveData("c"));
+	EXPECT_FALSE(message.HasInt32("c"));
+	EXPECT_EQ(2, message.CountNames(B_ANY_TYPE));
+
+	EXPECT_FALSE(message.IsEmpty());
+	message.MakeEmpty();
+	EXPECT_TRUE(message.IsEmpty());
+	int32 value = 9;
+	EXPECT_EQ(B_NAME_NOT_FOUND, message.FindInt32("b", &value));
+	EXPECT_EQ(9, value);
+}
+
+
+TEST(MessageTest, StringsComeBackIntact)
+{
+	const std::string kStrings[] = {
+		"", "x", "Tandemix \xe2\x86\x95 scroll", std::string(2000, 'l'),
+	};
+	BMessage message;
+	for (const std::string& string : kStrings) {
+		ASSERT_EQ(B_OK, message.AddString("string", string.c_str()));
+		ASSERT_EQ(B_OK, message.AddInt8("filler", 0));
+	}
+
+	int32 index = 0;
+	for (const std::string& string : kStrings) {
+		const char* found = NULL;
+		ASSERT_EQ(B_OK, message.FindString("string", index++, &found));
+		EXPECT_EQ(string, found);
+	}
+	EXPECT_EQ(B_BAD_VALUE, message.AddString("string", NULL));
+	EXPECT_EQ(B_BAD_VALUE, message.FindString("string", NULL));
+}
+
+
+TEST(MessageTest, ReplacedAndReaddedStringsSurviveGrowth)
+{
+	BMessage message;
+	ASSERT_EQ(B_OK, message.AddString("text", "short"));
+	ASSERT_EQ(B_OK, message.AddInt32("count", 0));
+
+	std::string text;
+	for (int32 i = 0; i < 500; i++) {
+		text += char('a' + i % 26);
+		ASSERT_EQ(B_OK, message.ReplaceString("text", text.c_str()));
+		ASSERT_EQ(B_OK, message.ReplaceInt32("count", i));
+	}
+	EXPECT_EQ(text, message.GetString("text", ""));
+	EXPECT_EQ(499, message.GetInt32("count", -1));
+
+	// Values taken from the message itself may be added back to it, even when
+	// that makes its storage move.
+	for (int32 i = 0; i < 40; i++) {
+		const char* found = NULL;
+		ASSERT_EQ(B_OK, message.FindString("text", &found));
+		ASSERT_EQ(B_OK, message.AddString("copies", found));
+		char* name = NULL;
+		ASSERT_EQ(B_OK, message.GetInfo(B_INT32_TYPE, 0, &name, NULL));
+		ASSERT_EQ(B_OK, message.AddInt32(name, i));
+	}
+	for (int32 i = 0; i < 40; i++) {
+		EXPECT_EQ(text, message.GetString("copies", i, ""));
+		EXPECT_EQ(i, message.GetInt32("count", i + 1, -1));
+	}
+}
+
+
+TEST(MessageTest, SetAddsOrReplacesTheFirstValue)
+{
+	BMessage message;
+	EXPECT_EQ(B_OK, message.SetFloat("delta", 1.0f));
+	EXPECT_EQ(B_OK, message.SetFloat("delta", 2.0f));
+	EXPECT_EQ(B_BAD_TYPE, message.SetInt32("delta", 2));
+	int32 count = 0;
+	ASSERT_EQ(B_OK, message.GetInfo("delta", NULL, &count));
+	EXPECT_EQ(1, count);
+	EXPECT_EQ(2.0f, message.GetFloat("delta", 0.0f));
+}
+
+
+// #pragma mark - Copies
+
+
+namespace {
+
+// Fills a message past its inline storage: many fields, long strings and the
+// values of one field interleaved with the others.
+void
+FillLargeMessage(BMessage& message)
+{
+	message.what = B_MOUSE_WHEEL_CHANGED;
+	ASSERT_EQ(B_OK, message.AddInt64("when", 123456789012LL));
+	for (int32 i = 0; i < 40; i++) {
+		std::string name = "field" + std::to_string(i);
+		ASSERT_EQ(B_OK, message.AddInt32(name.c_str(), i * 3));
+		ASSERT_EQ(B_OK, message.AddString("strings",
+			std::string(50 + i * 10, char('A' + i % 26)).c_str()));
+		ASSERT_EQ(B_OK, message.AddPoint("where", BPoint(i, -i)));
+	}
+}
+
+
+void
+ExpectLargeMessage(const BMessage& message)
+{
+	EXPECT_EQ((uint32)B_MOUSE_WHEEL_CHANGED, message.what);
+	EXPECT_EQ(123456789012LL, message.GetInt64("when", 0));
+	EXPECT_EQ(43, message.CountNames(B_ANY_TYPE));
+	for (int32 i = 0; i < 40; i++) {
+		std::string name = "field" + std::to_string(i);
+		EXPECT_EQ(i * 3, message.GetInt32(name.c_str(), -1));
+		EXPECT_EQ(std::string(50 + i * 10, char('A' + i % 26)),
+			message.GetString("strings", i, ""));
+		EXPECT_EQ(BPoint(i, -i), message.GetPoint("where", i, BPoint()));
+	}
+}
+
+}	// namespace
+
+
+TEST(MessageTest, CopiesAreDeep)
+{
+	enum { kSmall, kLarge };
+	for (int size : { kSmall, kLarge }) {
+		SCOPED_TRACE(size == kSmall ? "small" : "large");
+		BMessage* original = new BMessage;
+		if (size == kLarge)
+			FillLargeMessage(*original);
+		else {
+			original->what = B_MOUSE_WHEEL_CHANGED;
+			ASSERT_EQ(B_OK, original->AddString("name", "value"));
+		}
+
+		BMessage constructed(*original);
+		BMessage assigned(B_KEY_UP);
+		ASSERT_EQ(B_OK, assigned.AddString("stale", std::string(900, 's')
+			.c_str()));
+		assigned = *original;
+
+		const char* originalString = NULL;
+		const char* copiedString = NULL;
+		const char* name = size == kSmall ? "name" : "strings";
+		ASSERT_EQ(B_OK, original->FindString(name, &originalString));
+		ASSERT_EQ(B_OK, constructed.FindString(name, &copiedString));
+		EXPECT_NE(originalString, copiedString);
+
+		original->MakeEmpty();
+		ASSERT_EQ(B_OK, original->AddString(name, "changed"));
+		delete original;
+
+		for (BMessage* copy : { &constructed, &assigned }) {
+			EXPECT_FALSE(copy->HasString("stale"));
+			if (size == kLarge)
+				ExpectLargeMessage(*copy);
+			else {
+				EXPECT_EQ((uint32)B_MOUSE_WHEEL_CHANGED, copy->what);
+				EXPECT_STREQ("value", copy->GetString("name"));
+			}
+			// A copy keeps working as a message of its own.
+			ASSERT_EQ(B_OK, copy->AddString(name, std::string(700, 'z')
+				.c_str()));
+		}
+	}
+
+	BMessage self;
+	FillLargeMessage(self);
+	BMessage& alias = self;
+	self = alias;
+	ExpectLargeMessage(self);
+}
