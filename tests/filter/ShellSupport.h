@@ -1,0 +1,113 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ */
+#ifndef _SHELL_SUPPORT_H
+#define _SHELL_SUPPORT_H
+
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <stdlib.h>
+
+
+// A folder of its own under /tmp for the files that shell commands write,
+// removed with everything in it at the end.
+class TempFolder {
+public:
+	TempFolder()
+	{
+		char pattern[] = "/tmp/tandemix-test-XXXXXX";
+		const char* path = mkdtemp(pattern);
+		if (path == NULL)
+			ADD_FAILURE() << "cannot create a temporary folder";
+		else
+			fPath = path;
+	}
+
+	~TempFolder()
+	{
+		std::error_code error;
+		if (!fPath.empty())
+			std::filesystem::remove_all(fPath, error);
+	}
+
+	const std::string& Path() const { return fPath; }
+	std::string File(const std::string& name) const
+		{ return fPath + "/" + name; }
+
+private:
+	std::string			fPath;
+};
+
+
+inline bool
+FileExists(const std::string& path)
+{
+	return std::filesystem::exists(path);
+}
+
+
+inline std::string
+ReadFile(const std::string& path)
+{
+	std::ifstream file(path);
+	std::stringstream text;
+	text << file.rdbuf();
+	return text.str();
+}
+
+
+// Waits for a file that a command in the background writes, for up to ten
+// seconds of real time. Commands write their file under another name and
+// rename it, so a file that exists is complete.
+inline bool
+WaitForFile(const std::string& path)
+{
+	auto deadline = std::chrono::steady_clock::now()
+		+ std::chrono::seconds(10);
+	while (!FileExists(path)) {
+		if (std::chrono::steady_clock::now() > deadline)
+			return false;
+		std::this_thread::sleep_for(std::chrono::milliseconds(2));
+	}
+	return true;
+}
+
+
+// A shell snippet that writes text into a file of the folder so that the
+// file appears complete.
+inline std::string
+WriteCommand(const TempFolder& folder, const std::string& name,
+	const std::string& text)
+{
+	return "printf '%s' '" + text + "' > " + folder.File(name + ".part")
+		+ " && mv " + folder.File(name + ".part") + " " + folder.File(name);
+}
+
+
+// A shell snippet that waits until the file appears, for at most about ten
+// seconds, so that a test that fails never leaves a command behind for long.
+inline std::string
+WaitCommand(const TempFolder& folder, const std::string& name)
+{
+	return "i=0; while [ ! -e " + folder.File(name)
+		+ " ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i+1)); done";
+}
+
+
+inline void
+TouchFile(const std::string& path)
+{
+	std::ofstream file(path);
+}
+
+
+#endif	// _SHELL_SUPPORT_H

@@ -1,0 +1,372 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ */
+
+
+#include "EventJson.h"
+
+#include <TypeConstants.h>
+
+#include <stdio.h>
+#include <string.h>
+
+#include <vector>
+
+#include "EventCodes.h"
+#include "JsonValues.h"
+
+
+namespace {
+
+struct TypeName {
+	const char*	name;
+	type_code	type;
+};
+
+const TypeName kTypeNames[] = {
+	{ "int8", B_INT8_TYPE },
+	{ "int16", B_INT16_TYPE },
+	{ "int32", B_INT32_TYPE },
+	{ "int64", B_INT64_TYPE },
+	{ "float", B_FLOAT_TYPE },
+	{ "double", B_DOUBLE_TYPE },
+	{ "bool", B_BOOL_TYPE },
+	{ "string", B_STRING_TYPE },
+	{ "point", B_POINT_TYPE },
+};
+
+
+struct KnownField {
+	const char*	name;
+	type_code	type;
+};
+
+// The fields of the input events the filter reads and builds.
+const KnownField kKnownFields[] = {
+	{ "when", B_INT64_TYPE },
+	{ "where", B_POINT_TYPE },
+	{ "buttons", B_INT32_TYPE },
+	{ "modifiers", B_INT32_TYPE },
+	{ "clicks", B_INT32_TYPE },
+	{ "be:wheel_delta_x", B_FLOAT_TYPE },
+	{ "be:wheel_delta_y", B_FLOAT_TYPE },
+	{ "be:old_modifiers", B_INT32_TYPE },
+	{ "key", B_INT32_TYPE },
+	{ "raw_char", B_INT32_TYPE },
+	{ "byte", B_INT8_TYPE },
+	{ "bytes", B_STRING_TYPE },
+	{ "states", B_INT8_TYPE },
+};
+
+
+bool
+KnownFieldType(const std::string& name, type_code* type)
+{
+	for (const KnownField& field : kKnownFields) {
+		if (name == field.name) {
+			*type = field.type;
+			return true;
+		}
+	}
+	return false;
+}
+
+
+bool
+ParseTypeName(const std::string& name, type_code* type)
+{
+	for (const TypeName& entry : kTypeNames) {
+		if (name == entry.name) {
+			*type = entry.type;
+			return true;
+		}
+	}
+	return false;
+}
+
+
+std::string
+TypeText(type_code type)
+{
+	for (const TypeName& entry : kTypeNames) {
+		if (entry.type == type)
+			return entry.name;
+	}
+	char text[16];
+	snprintf(text, sizeof(text), "0x%08x", (unsigned)type);
+	return text;
+}
+
+
+std::string
+TypeList()
+{
+	std::string list;
+	for (const TypeName& entry : kTypeNames)
+		list += std::string(list.empty() ? "" : ", ") + entry.name;
+	return list;
+}
+
+
+// Adds one value of the given type; error says what is wrong with it.
+bool
+AddValue(BMessage* event, const char* name, type_code type, const Json& value,
+	std::string* error)
+{
+	int64 number;
+	switch (type) {
+		case B_INT8_TYPE:
+			if (!JsonToInteger(value, INT8_MIN, INT8_MAX, "int8", &number,
+					error))
+				return false;
+			return event->AddInt8(name, (int8)number) == B_OK;
+		case B_INT16_TYPE:
+			if (!JsonToInteger(value, INT16_MIN, INT16_MAX, "int16", &number,
+					error))
+				return false;
+			return event->AddInt16(name, (int16)number) == B_OK;
+		case B_INT32_TYPE:
+			if (!JsonToInteger(value, INT32_MIN, INT32_MAX, "int32", &number,
+					error))
+				return false;
+			return event->AddInt32(name, (int32)number) == B_OK;
+		case B_INT64_TYPE:
+			if (!JsonToInteger(value, INT64_MIN, INT64_MAX, "int64", &number,
+					error))
+				return false;
+			return event->AddInt64(name, number) == B_OK;
+		case B_FLOAT_TYPE:
+		{
+			float floatValue;
+			if (!JsonToFloat(value, &floatValue, error))
+				return false;
+			return event->AddFloat(name, floatValue) == B_OK;
+		}
+		case B_DOUBLE_TYPE:
+		{
+			double doubleValue;
+			if (!JsonToDouble(value, &doubleValue, error))
+				return false;
+			return event->AddDouble(name, doubleValue) == B_OK;
+		}
+		case B_BOOL_TYPE:
+			if (!value.is_boolean()) {
+				*error = "expected true or false, got " + JsonTypeName(value);
+				return false;
+			}
+			return event->AddBool(name, value.get<bool>()) == B_OK;
+		case B_STRING_TYPE:
+		{
+			if (!value.is_string()) {
+				*error = "expected a string, got " + JsonTypeName(value);
+				return false;
+			}
+			const std::string& text = value.get_ref<const std::string&>();
+			if (text.find('\0') != std::string::npos) {
+				*error = "a string cannot hold a NUL character";
+				return false;
+			}
+			return event->AddString(name, text.c_str()) == B_OK;
+		}
+		case B_POINT_TYPE:
+		{
+			float x, y;
+			if (!value.is_array() || value.size() != 2
+				|| !JsonToFloat(value[0], &x, error)
+				|| !JsonToFloat(value[1], &y, error)) {
+				*error = "expected a point [x, y], got " + value.dump();
+				return false;
+			}
+			return event->AddPoint(name, BPoint(x, y)) == B_OK;
+		}
+	}
+	*error = "cannot hold values of type " + TypeText(type);
+	return false;
+}
+
+
+// One value of a field in the trace format.
+Json
+ValueToJson(const BMessage& event, const char* name, type_code type,
+	int32 index)
+{
+	switch (type) {
+		case B_INT8_TYPE:
+			return event.GetInt8(name, index, 0);
+		case B_INT16_TYPE:
+			return event.GetInt16(name, index, 0);
+		case B_INT32_TYPE:
+			return event.GetInt32(name, index, 0);
+		case B_INT64_TYPE:
+			return event.GetInt64(name, index, 0);
+		case B_FLOAT_TYPE:
+			return FloatToJson(event.GetFloat(name, index, 0));
+		case B_DOUBLE_TYPE:
+			return event.GetDouble(name, index, 0);
+		case B_BOOL_TYPE:
+			return event.GetBool(name, index, false);
+		case B_STRING_TYPE:
+			return event.GetString(name, index, "");
+		case B_POINT_TYPE:
+		{
+			BPoint point = event.GetPoint(name, index, BPoint());
+			return Json::array({ FloatToJson(point.x), FloatToJson(point.y) });
+		}
+	}
+	return nullptr;
+}
+
+
+// A number as a person writes it: whole floats without the ".0" JSON
+// gives them.
+std::string
+NumberText(const Json& value)
+{
+	std::string text = value.dump();
+	if (value.is_number_float() && text.size() > 2
+		&& text.compare(text.size() - 2, 2, ".0") == 0)
+		text.resize(text.size() - 2);
+	return text;
+}
+
+
+std::string
+ValueText(const Json& value, type_code type)
+{
+	if (type == B_POINT_TYPE && value.is_array() && value.size() == 2)
+		return "(" + NumberText(value[0]) + ", " + NumberText(value[1]) + ")";
+	if (value.is_number())
+		return NumberText(value);
+	return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+
+struct FieldInfo {
+	const char*	name;
+	type_code	type;
+	int32		count;
+};
+
+
+std::vector<FieldInfo>
+Fields(const BMessage& event)
+{
+	std::vector<FieldInfo> fields;
+	char* name;
+	type_code type;
+	int32 count;
+	for (int32 i = 0;
+		event.GetInfo(B_ANY_TYPE, i, &name, &type, &count) == B_OK; i++)
+		fields.push_back(FieldInfo{ name, type, count });
+	return fields;
+}
+
+}	// namespace
+
+
+bool
+AddEventField(const std::string& name, const Json& value, BMessage* event,
+	std::string* error)
+{
+	type_code type;
+	const Json* values = &value;
+	bool known = KnownFieldType(name, &type);
+
+	if (value.is_object()) {
+		if (value.size() != 2 || !value.contains("type")
+			|| !value.contains("value")) {
+			*error = "field \"" + name + "\": a typed field is written "
+				"{\"type\": ..., \"value\": ...} and nothing else";
+			return false;
+		}
+		const Json& typeName = value["type"];
+		if (!typeName.is_string()
+			|| !ParseTypeName(typeName.get<std::string>(), &type)) {
+			*error = "field \"" + name + "\": unknown type "
+				+ typeName.dump() + "; the types are " + TypeList();
+			return false;
+		}
+		values = &value["value"];
+	} else if (!known) {
+		*error = "field \"" + name + "\" has no known type; write it as "
+			"{\"type\": \"int32\", \"value\": ...} (types: " + TypeList()
+			+ ")";
+		return false;
+	}
+
+	// Several values are an array of values; for a point, whose one value is
+	// itself an array, an array of arrays.
+	bool several = values->is_array()
+		&& (type != B_POINT_TYPE
+			|| (!values->empty() && (*values)[0].is_array()));
+	if (several && values->empty()) {
+		*error = "field \"" + name + "\": an empty array gives the field no "
+			"value";
+		return false;
+	}
+
+	std::string what;
+	size_t count = several ? values->size() : 1;
+	for (size_t i = 0; i < count; i++) {
+		const Json& one = several ? (*values)[i] : *values;
+		if (!AddValue(event, name.c_str(), type, one, &what)) {
+			*error = "field \"" + name + "\"" + (several
+				? " value " + std::to_string(i) : std::string()) + " ("
+				+ TypeText(type) + "): " + what;
+			return false;
+		}
+	}
+	return true;
+}
+
+
+Json
+EventToJson(const BMessage& event)
+{
+	Json object = Json::object();
+	object["what"] = EventCodeText(event.what);
+
+	for (const FieldInfo& field : Fields(event)) {
+		Json values = Json::array();
+		for (int32 i = 0; i < field.count; i++)
+			values.push_back(ValueToJson(event, field.name, field.type, i));
+
+		type_code knownType;
+		bool known = KnownFieldType(field.name, &knownType)
+			&& knownType == field.type;
+		bool asList = field.count > 1 || strcmp(field.name, "byte") == 0;
+		Json value = asList ? values : values[0];
+
+		if (known)
+			object[field.name] = value;
+		else {
+			object[field.name] = Json::object({ { "type", TypeText(field.type) },
+				{ "value", value } });
+		}
+	}
+	return object;
+}
+
+
+std::string
+DescribeFields(const BMessage& event, bool withTypes)
+{
+	std::string text;
+	for (const FieldInfo& field : Fields(event)) {
+		std::string values;
+		for (int32 i = 0; i < field.count; i++) {
+			values += (i > 0 ? ", " : "") + ValueText(
+				ValueToJson(event, field.name, field.type, i), field.type);
+		}
+		if (field.count > 1 || strcmp(field.name, "byte") == 0)
+			values = "[" + values + "]";
+
+		if (!text.empty())
+			text += withTypes ? ", " : "  ";
+		text += field.name;
+		text += withTypes ? ": " + TypeText(field.type) + " " : " ";
+		text += values;
+	}
+	return text;
+}

@@ -1,0 +1,36 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ */
+#ifndef _EVENT_JSON_H
+#define _EVENT_JSON_H
+
+
+#include <Message.h>
+
+#include <string>
+
+#include "StrictJson.h"
+
+
+// Events in the trace format: an object with "what" and one key per field.
+// The fields the filter knows take their platform types ("buttons" int32,
+// "where" a point written [x, y], "byte" int8, ...); any other field names its
+// type: {"type": "int16", "value": 3}. An array holds several values of one
+// field (for a point, an array of [x, y] pairs).
+
+// Adds one field given in the trace format to event. On failure, error says
+// what is wrong, starting with the field's name.
+bool AddEventField(const std::string& name, const Json& value,
+	BMessage* event, std::string* error);
+
+// The event in the trace format, fields in their order, so that it can be
+// fed back as a trace line.
+Json EventToJson(const BMessage& event);
+
+// The event's fields for reading in a terminal: "name: type value, ..."
+// with withTypes, else "name value, ...".
+std::string DescribeFields(const BMessage& event, bool withTypes);
+
+
+#endif	// _EVENT_JSON_H

@@ -1,0 +1,372 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ */
+
+
+#include "Explain.h"
+
+#include <AppDefs.h>
+#include <InterfaceDefs.h>
+#include <View.h>
+
+#include <ctype.h>
+#include <string.h>
+
+#include <vector>
+
+#include "CommandParsing.h"
+#include "EditDistance.h"
+#include "JsonValues.h"
+#include "KeyStroke.h"
+#include "Tandemix.h"
+
+
+namespace {
+
+const char* const kButtonNames[kVirtualButtonCount]
+	= { "primary", "secondary", "tertiary" };
+
+const char* const kClipboardKeywords[] = {
+	"SYSMSG_CUT", "SYSMSG_COPY", "SYSMSG_PASTE"
+};
+
+
+std::string
+ButtonsText(int32 buttons)
+{
+	std::string text;
+	for (int32 i = 0; i < kVirtualButtonCount; i++) {
+		if ((buttons & buttonval[i]) == 0)
+			continue;
+		if (!text.empty())
+			text += "+";
+		text += kButtonNames[i];
+	}
+	return text.empty() ? "none" : text;
+}
+
+
+std::string
+Quoted(const std::string& text)
+{
+	return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+
+std::string
+FloatText(float value)
+{
+	return FloatToJson(value).dump();
+}
+
+
+// Whether the filter reads the command as one of its keyword forms.
+bool
+IsKeywordCommand(const char* command)
+{
+	int32 clicks;
+	return ParseButtonCommand(command, &clicks) != -1
+		|| ParseClipboardCommand(command) != 0
+		|| IsKeyStrokeCommand(command);
+}
+
+
+std::vector<std::string>
+Keywords()
+{
+	std::vector<std::string> keywords;
+	for (int32 i = 0; i < kVirtualButtonCount; i++)
+		keywords.push_back(kVirtualButtons[i].keyword);
+	for (int32 i = 0; i < kVirtualButtonCount; i++)
+		keywords.push_back(kVirtualButtons[i].doubleKeyword);
+	for (const char* keyword : kClipboardKeywords)
+		keywords.push_back(keyword);
+	return keywords;
+}
+
+
+std::string
+ModifierText(int32 modifiers)
+{
+	std::string text;
+	if ((modifiers & B_SHIFT_KEY) != 0)
+		text += "Shift+";
+	if ((modifiers & B_OPTION_KEY) != 0)
+		text += "Option+";
+	if ((modifiers & B_CONTROL_KEY) != 0)
+		text += "Control+";
+	return text;
+}
+
+
+std::string
+CharacterText(int32 value)
+{
+	if (value >= 0x20 && value < 0x7f)
+		return " '" + std::string(1, (char)value) + "'";
+	return "";
+}
+
+
+std::string
+DescribeButton(const char* command, int32 button, int32 clicks,
+	const FilterSettings& settings)
+{
+	std::string name = kButtonNames[button];
+	if (clicks <= 0) {
+		return "virtual " + name + " button with no click: nothing is sent, "
+			"the physical press goes on to applications unchanged, and the "
+			"virtual " + name + " button counts as held";
+	}
+
+	std::string text = "presses the virtual " + name + " button, ";
+	int32 sent = clicks > kMaxClicks ? kMaxClicks : clicks;
+	if (sent == 1)
+		text += "one click";
+	else if (sent == 2)
+		text += "a double click";
+	else
+		text += std::to_string(sent) + " clicks";
+	if (clicks > kMaxClicks) {
+		text += " (" + std::to_string(clicks) + " written, at most "
+			+ std::to_string(kMaxClicks) + " are sent)";
+	}
+	text += "; clicks within " + std::to_string(
+		settings.double_click_speed[button]) + " microseconds of the "
+		"previous " + name + " click count on; it stays down until released";
+	(void)command;
+	return text;
+}
+
+
+std::string
+DescribeClipboard(uint32 code)
+{
+	switch (code) {
+		case B_CUT:
+			return "sends B_CUT (cut the selection)";
+		case B_COPY:
+			return "sends B_COPY (copy the selection)";
+		case B_PASTE:
+			return "sends B_PASTE (paste)";
+	}
+	return "sends a clipboard command";
+}
+
+
+std::string
+DescribeKeyStroke(const char* command)
+{
+	KeyStroke stroke;
+	ParseKeyStroke(command, &stroke);
+
+	std::string text = "types key code " + std::to_string(stroke.key);
+	std::string modifiers = ModifierText(stroke.modifiers);
+	if (!modifiers.empty()) {
+		modifiers.pop_back();
+		text += " with " + modifiers;
+	}
+	text += ", raw_char " + std::to_string(stroke.rawchar)
+		+ CharacterText(stroke.rawchar);
+	text += ", byte [";
+	for (int32 i = 0; i < stroke.ByteCount(); i++)
+		text += (i > 0 ? ", " : "") + std::to_string(stroke.byte[i]);
+	text += "], bytes " + Quoted(stroke.text)
+		+ "; the press's modifiers come back afterwards";
+	return text;
+}
+
+}	// namespace
+
+
+std::string
+ChordButtons(int32 chord)
+{
+	const ChordRow& row = ChordTable[chord];
+	if (row.heldButtons == 0)
+		return ButtonsText(row.buttons) + " alone";
+	return ButtonsText(row.heldButtons) + " held, "
+		+ ButtonsText(row.buttons & ~row.heldButtons) + " added";
+}
+
+
+std::string
+DescribeCommand(const char* command, const FilterSettings& settings)
+{
+	std::vector<std::string> parts;
+
+	int32 clicks = 0;
+	int32 button = ParseButtonCommand(command, &clicks);
+	if (button != -1)
+		parts.push_back(DescribeButton(command, button, clicks, settings));
+
+	uint32 clipboard = ParseClipboardCommand(command);
+	if (clipboard != 0)
+		parts.push_back(DescribeClipboard(clipboard));
+
+	if (IsKeyStrokeCommand(command))
+		parts.push_back(DescribeKeyStroke(command));
+
+	if (parts.empty()) {
+		if (command[0] == '\0')
+			return "shell command: (an empty command line)";
+		return std::string("shell command: ") + command;
+	}
+
+	std::string text;
+	for (const std::string& part : parts)
+		text += (text.empty() ? "" : "; and ") + part;
+	return text;
+}
+
+
+std::string
+CommandWarning(const char* command)
+{
+	std::string text = command;
+
+	int32 clicks = 0;
+	int32 button = ParseButtonCommand(command, &clicks);
+	if (button != -1) {
+		const char* keyword = kVirtualButtons[button].keyword;
+		size_t length = strlen(keyword);
+		if (!StartsWithIgnoringCase(command,
+				kVirtualButtons[button].doubleKeyword)
+			&& text.size() > length && clicks <= 0) {
+			return "the text after " + std::string(keyword) + " is no click "
+				"count (it reads as " + std::to_string(clicks) + "), so the "
+				"press sends no click";
+		}
+		return "";
+	}
+
+	if (IsKeyStrokeCommand(command)) {
+		// The modifier words are matched in upper case and in a fixed
+		// order; anything else is read as the separator and the key field.
+		const char* position = command + strlen("KEY_");
+		const char* words[] = { "SHIFT_", "OPTION_", "CONTROL_" };
+		for (const char* word : words) {
+			if (strncmp(position, word, strlen(word)) == 0)
+				position += strlen(word);
+		}
+		for (const char* word : words) {
+			if (StartsWithIgnoringCase(position, word)) {
+				return "the modifier word " + std::string(position,
+					strlen(word)) + " is not read as one: modifier words "
+					"are upper case, in the order SHIFT_, OPTION_, CONTROL_";
+			}
+		}
+		return "";
+	}
+
+	if (IsKeywordCommand(command))
+		return "";
+
+	const char* kNote = "; as written it runs as a shell command line";
+
+	// Blanks around a keyword.
+	size_t first = text.find_first_not_of(" \t");
+	size_t last = text.find_last_not_of(" \t");
+	if (first != std::string::npos) {
+		std::string trimmed = text.substr(first, last - first + 1);
+		if (trimmed != text && IsKeywordCommand(trimmed.c_str()))
+			return "blanks around the keyword " + Quoted(trimmed) + kNote;
+	}
+
+	// Dashes or blanks where the keyword has underscores.
+	std::string underscored = text;
+	for (char& character : underscored) {
+		if (character == '-' || character == ' ')
+			character = '_';
+	}
+	if (underscored != text && IsKeywordCommand(underscored.c_str())) {
+		return "looks like the keyword " + Quoted(underscored)
+			+ " written with '-' or blanks for '_'" + kNote;
+	}
+
+	if (StartsWithIgnoringCase(command, "KEY")) {
+		return "starts like a key stroke, but those start with \"KEY_\""
+			+ std::string(kNote);
+	}
+
+	// A misspelt keyword, perhaps with a click count after it.
+	std::string head = text;
+	while (!head.empty() && (isdigit((unsigned char)head.back())
+			|| isspace((unsigned char)head.back())))
+		head.pop_back();
+	for (const std::string& keyword : Keywords()) {
+		if (EditDistanceIgnoringCase(head, keyword) <= 2)
+			return "looks like a misspelt " + keyword + kNote;
+	}
+
+	if (StartsWithIgnoringCase(command, "SYSMSG")) {
+		return "no such clipboard command (there are SYSMSG_CUT, SYSMSG_COPY "
+			"and SYSMSG_PASTE)" + std::string(kNote);
+	}
+	for (char& character : head)
+		character = (char)toupper((unsigned char)character);
+	if (head.find("MOUSE_BUTTON") != std::string::npos) {
+		return "names a mouse button but starts with no button keyword"
+			+ std::string(kNote);
+	}
+	return "";
+}
+
+
+std::string
+ExplainSettings(const FilterSettings& settings)
+{
+	std::string text;
+
+	text += "Wheel: x times " + FloatText(settings.factorX[0]) + " ("
+		+ FloatText(settings.factorX[1]) + " with Control), y times "
+		+ FloatText(settings.factorY[0]) + " ("
+		+ FloatText(settings.factorY[1]) + " with Control); real wheel "
+		"events are " + (settings.factorsforwheel ? "scaled" : "not scaled")
+		+ ", and Shift swaps their axes.\n";
+
+	std::string masks;
+	for (int32 mask = 1; mask < kScrollMaskCount; mask++) {
+		if (settings.scrollmousedown[mask])
+			masks += (masks.empty() ? "" : ", ") + ButtonsText(mask);
+	}
+	if (settings.scrollmousedown[0])
+		masks += (masks.empty() ? "" : ", ") + std::string("no button");
+	text += "Drag scrolling while holding: "
+		+ (masks.empty() ? std::string("never") : masks)
+		+ "; motion scrolls once a squared scaled delta exceeds "
+		+ std::to_string(settings.minscroll) + ".\n";
+
+	text += "Double-click windows:";
+	for (int32 i = 0; i < kVirtualButtonCount; i++) {
+		text += std::string(i > 0 ? "," : "") + " " + kButtonNames[i] + " "
+			+ std::to_string(settings.double_click_speed[i]);
+	}
+	text += " microseconds.\n\nChords:\n";
+
+	int32 warnings = 0;
+	for (int32 chord = 0; chord < kChordCount; chord++) {
+		const char* command = settings.cmd[chord];
+		text += "  chord " + std::to_string(chord) + ": "
+			+ ChordButtons(chord) + "\n";
+		text += "    command " + Quoted(command) + "\n";
+		if (settings.swallowclick[chord]) {
+			text += "    swallowed: the press is dropped and the command "
+				"never runs\n";
+		} else
+			text += "    " + DescribeCommand(command, settings) + "\n";
+
+		std::string warning = CommandWarning(command);
+		if (!warning.empty()) {
+			text += "    warning: " + warning + "\n";
+			warnings++;
+		}
+	}
+
+	if (warnings > 0) {
+		text += "\n" + std::to_string(warnings) + (warnings == 1
+			? " command looks" : " commands look") + " mistyped.\n";
+	}
+	return text;
+}

@@ -1,0 +1,34 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ */
+#ifndef _EXPLAIN_H
+#define _EXPLAIN_H
+
+
+#include <string>
+
+#include "Settings.h"
+
+
+// The chord table in words, with the other settings before it: each chord's
+// buttons, what its command does as the filter reads it, whether the chord
+// is swallowed, and a warning for every command that looks like a mistyped
+// keyword.
+std::string ExplainSettings(const FilterSettings& settings);
+
+// What the filter does with a command, in words.
+std::string DescribeCommand(const char* command,
+	const FilterSettings& settings);
+
+// Why a command looks like a mistyped keyword or keyword form, or an empty
+// string when it does not. Such a command does not do what its author meant;
+// a mistyped keyword runs as a shell command line.
+std::string CommandWarning(const char* command);
+
+// The buttons of chord n in words: "primary alone", "primary held, secondary
+// added".
+std::string ChordButtons(int32 chord);
+
+
+#endif	// _EXPLAIN_H

@@ -1,0 +1,74 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ */
+
+// tandemix-settings-gen SETTINGS.json OUTPUT/BuiltinSettings.h
+//
+// Reads a settings file exactly as the replay tool's --settings does and
+// writes the built-in settings block that the add-on is then built with. A
+// file the loader rejects writes nothing and fails with the loader's message.
+
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "BuiltinSettingsWriter.h"
+#include "Settings.h"
+#include "SettingsJson.h"
+
+
+static bool
+WriteFile(const std::string& path, const std::string& contents)
+{
+	// Written beside the target and renamed over it, so that an interrupted
+	// run never leaves half a header for the compiler.
+	std::string temporary = path + ".tmp";
+	{
+		std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+		if (!file)
+			return false;
+		file << contents;
+		file.close();
+		if (!file) {
+			std::remove(temporary.c_str());
+			return false;
+		}
+	}
+	if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+		std::remove(temporary.c_str());
+		return false;
+	}
+	return true;
+}
+
+
+int
+main(int argc, char** argv)
+{
+	if (argc != 3) {
+		fprintf(stderr, "usage: %s SETTINGS.json OUTPUT/BuiltinSettings.h\n",
+			argc > 0 ? argv[0] : "tandemix-settings-gen");
+		return 2;
+	}
+
+	const std::string input = argv[1];
+	const std::string output = argv[2];
+
+	FilterSettings settings;
+	std::string error;
+	if (!LoadSettingsFile(input, &settings, &error)) {
+		// No header from a bad file, not even an old one from a good file.
+		std::remove(output.c_str());
+		fprintf(stderr, "%s\n", error.c_str());
+		return 1;
+	}
+
+	if (!WriteFile(output, WriteBuiltinSettings(settings, input))) {
+		fprintf(stderr, "%s: cannot write the settings header\n",
+			output.c_str());
+		return 1;
+	}
+	return 0;
+}
