@@ -247,17 +247,18 @@ TEST_F(ChordTest, SwallowedChordsDropThePressButRecordItsPoint)
 TEST_F(ChordTest, CommandKindsAreTriedOneAfterTheOther)
 {
 	enum Kind { kClick, kPassOn, kClipboard, kKeyStroke, kShell };
-	const struct {
+	struct Case {
 		const char*	command;
 		Kind		kind;
-		int32		value;
+		int32		value = 0;
 			// kClick, kPassOn: the virtual button's bit; kClipboard: the
 			// event code
-		int32		clicks;
-		const char*	recorder;
+		int32		clicks = 0;
+		const char*	recorder = NULL;
 			// kShell: the program that records the command line, if any
-		const char*	arguments;
-	} commands[] = {
+		const char*	arguments = NULL;
+	};
+	const Case commands[] = {
 		{ "PRIMARY_MOUSE_BUTTON", kClick, 1, 1 },
 		{ "primary_mouse_button", kClick, 1, 1 },
 		{ "Tertiary_Mouse_Button", kClick, 4, 1 },

@@ -69,10 +69,10 @@ ReadFile(const std::string& path)
 // seconds of real time. Commands write their file under another name and
 // rename it, so a file that exists is complete.
 inline bool
-WaitForFile(const std::string& path)
+WaitForFile(const std::string& path, int seconds = 10)
 {
 	auto deadline = std::chrono::steady_clock::now()
-		+ std::chrono::seconds(10);
+		+ std::chrono::seconds(seconds);
 	while (!FileExists(path)) {
 		if (std::chrono::steady_clock::now() > deadline)
 			return false;
@@ -93,13 +93,16 @@ WriteCommand(const TempFolder& folder, const std::string& name,
 }
 
 
-// A shell snippet that waits until the file appears, for at most about ten
-// seconds, so that a test that fails never leaves a command behind for long.
+// A shell snippet that waits until the file appears, for at most about the
+// given seconds, so that a test that fails never leaves a command behind for
+// long.
 inline std::string
-WaitCommand(const TempFolder& folder, const std::string& name)
+WaitCommand(const TempFolder& folder, const std::string& name,
+	int seconds = 10)
 {
-	return "i=0; while [ ! -e " + folder.File(name)
-		+ " ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i+1)); done";
+	return "i=0; while [ ! -e " + folder.File(name) + " ] && [ $i -lt "
+		+ std::to_string(seconds * 100)
+		+ " ]; do sleep 0.01; i=$((i+1)); done";
 }
 
 

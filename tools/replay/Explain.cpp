@@ -234,6 +234,11 @@ CommandWarning(const char* command)
 		if (!StartsWithIgnoringCase(command,
 				kVirtualButtons[button].doubleKeyword)
 			&& text.size() > length && clicks <= 0) {
+			const char* doubleKeyword = kVirtualButtons[button].doubleKeyword;
+			if (EditDistanceIgnoringCase(text, doubleKeyword) <= 2) {
+				return "looks like a misspelt " + std::string(doubleKeyword)
+					+ "; as written it is " + keyword + " with no click";
+			}
 			return "the text after " + std::string(keyword) + " is no click "
 				"count (it reads as " + std::to_string(clicks) + "), so the "
 				"press sends no click";

@@ -22,14 +22,17 @@ TEST(Explain, FlagsCommandsThatLookLikeMistypedKeywords)
 		{ "PRIMARY_MOUSE_BUTON", "looks like a misspelt PRIMARY_MOUSE_BUTTON" },
 		{ "SECONDRY_MOUSE_BUTTON 3", "looks like a misspelt "
 			"SECONDARY_MOUSE_BUTTON" },
-		{ "TERTIARY_MOUSE_BUTTON_DUBLE", NULL },
-			// a button keyword prefix: a real button command
+		{ "TERTIARY_MOUSE_BUTTON_DUBLE", "looks like a misspelt "
+			"TERTIARY_MOUSE_BUTTON_DOUBLE; as written it is "
+			"TERTIARY_MOUSE_BUTTON with no click" },
 		{ "SYSMSG_COPY ", "blanks around the keyword \"SYSMSG_COPY\"" },
 		{ " sysmsg_paste", "blanks around the keyword \"sysmsg_paste\"" },
 		{ "sysmsg-copy", "looks like the keyword \"sysmsg_copy\"" },
 		{ "SYSMSG COPY", "looks like the keyword \"SYSMSG_COPY\"" },
 		{ "SYSMSG_SELECT_ALL", "no such clipboard command" },
-		{ "KEY-SHIFT__38_65_1_65_A", "starts like a key stroke" },
+		{ "KEY-SHIFT__38_65_1_65_A", "looks like the keyword "
+			"\"KEY_SHIFT__38_65_1_65_A\"" },
+		{ "KEYSHIFT__38_65_1_65_A", "starts like a key stroke" },
 		{ "KEY_shift__38_65_1_65_A", "the modifier word shift_ is not read" },
 		{ "KEY_OPTION_SHIFT__38_65_1_65_A", "the modifier word SHIFT_ is not "
 			"read" },
