@@ -21,7 +21,7 @@ protected:
 };
 
 
-// Only bits 0x01, 0x04 and 0x40 count; the side-specific bits, the locks and
+// Only bits 0x01, 0x04 and 0x40 count; the left and right bits, the locks and
 // Command leave the flags clear. Every row is applied once from all flags
 // set and once from all clear, so a flag that is only ever set, or only
 // ever cleared, shows.

@@ -82,27 +82,31 @@ WaitForFile(const std::string& path, int seconds = 10)
 }
 
 
-// A shell snippet that writes text into a file of the folder so that the
-// file appears complete.
+// Shell snippets for command lines that run inside a folder (see InFolder()):
+// one writes text into a file so that the file appears complete, the other
+// waits until a file appears, for at most about the given seconds, so that a
+// test that fails never leaves a command behind for long.
 inline std::string
-WriteCommand(const TempFolder& folder, const std::string& name,
-	const std::string& text)
+WriteCommand(const std::string& name, const std::string& text)
 {
-	return "printf '%s' '" + text + "' > " + folder.File(name + ".part")
-		+ " && mv " + folder.File(name + ".part") + " " + folder.File(name);
+	return "printf '%s' '" + text + "' >" + name + ".part && mv " + name
+		+ ".part " + name;
 }
 
 
-// A shell snippet that waits until the file appears, for at most about the
-// given seconds, so that a test that fails never leaves a command behind for
-// long.
 inline std::string
-WaitCommand(const TempFolder& folder, const std::string& name,
-	int seconds = 10)
+WaitCommand(const std::string& name, int seconds = 10)
 {
-	return "i=0; while [ ! -e " + folder.File(name) + " ] && [ $i -lt "
+	return "i=0; while [ ! -e " + name + " ] && [ $i -lt "
 		+ std::to_string(seconds * 100)
 		+ " ]; do sleep 0.01; i=$((i+1)); done";
+}
+
+
+inline std::string
+InFolder(const TempFolder& folder, const std::string& commands)
+{
+	return "cd " + folder.Path() + " && { " + commands + "; }";
 }
 
 

@@ -55,8 +55,8 @@ TEST_F(ZqsystemTest, RunsTheCommandLineThroughTheShell)
 // has returned: had it waited for the command, the result would be there.
 TEST_F(ZqsystemTest, ReturnsBeforeTheCommandEnds)
 {
-	Run(WaitCommand(fFolder, "go") + "; "
-		+ WriteCommand(fFolder, "done", "done"));
+	Run(InFolder(fFolder, WaitCommand("go") + "; "
+		+ WriteCommand("done", "done")));
 	EXPECT_FALSE(FileExists(fFolder.File("done")));
 
 	TouchFile(fFolder.File("go"));
@@ -91,7 +91,7 @@ TEST_F(ZqsystemTest, CallerMayChangeTheStringRightAfterTheCall)
 	char* buffer = new char[kCommandSize];
 	for (int i = 0; i < kCommands; i++) {
 		const std::string name = "run" + std::to_string(i);
-		strcpy(buffer, WriteCommand(fFolder, name, name).c_str());
+		strcpy(buffer, InFolder(fFolder, WriteCommand(name, name)).c_str());
 		Zqsystem(buffer);
 	}
 	memset(buffer, 'x', kCommandSize - 1);
@@ -112,9 +112,8 @@ TEST_F(ZqsystemTest, CommandsRunSideBySide)
 {
 	for (int i = 0; i < 2; i++) {
 		const std::string name = std::to_string(i);
-		Run(WriteCommand(fFolder, "started" + name, name) + "; "
-			+ WaitCommand(fFolder, "go", 20) + "; "
-			+ WriteCommand(fFolder, "done" + name, name));
+		Run(InFolder(fFolder, WriteCommand("started" + name, name) + "; "
+			+ WaitCommand("go", 20) + "; " + WriteCommand("done" + name, name)));
 	}
 
 	EXPECT_TRUE(WaitForFile(fFolder.File("started0")));
@@ -156,9 +155,8 @@ TEST_F(ZqsystemTest, RunsOnANamedThreadOfLowerPriority)
 	if (callerNice >= 19)
 		GTEST_SKIP() << "the tests already run at the lowest priority";
 
-	Run(WriteCommand(fFolder, "started", "") + "; "
-		+ WaitCommand(fFolder, "go") + "; "
-		+ WriteCommand(fFolder, "done", ""));
+	Run(InFolder(fFolder, WriteCommand("started", "") + "; "
+		+ WaitCommand("go") + "; " + WriteCommand("done", "")));
 	ASSERT_TRUE(WaitForFile(fFolder.File("started")));
 
 	std::vector<pid_t> threads = RunnerThreads();
@@ -183,11 +181,11 @@ TEST_F(ZqsystemTest, ThreadThatCannotStartRunsNothingAndLeaksNothing)
 {
 	set_spawn_thread_failure(true);
 	for (int i = 0; i < 4; i++)
-		Run(WriteCommand(fFolder, "never", "never"));
+		Run(InFolder(fFolder, WriteCommand("never", "never")));
 	set_spawn_thread_failure(false);
 	EXPECT_FALSE(FileExists(fFolder.File("never")));
 
-	Run(WriteCommand(fFolder, "after", "after"));
+	Run(InFolder(fFolder, WriteCommand("after", "after")));
 	ASSERT_TRUE(WaitForFile(fFolder.File("after")));
 	EXPECT_FALSE(FileExists(fFolder.File("never")));
 }
@@ -203,8 +201,10 @@ protected:
 
 TEST_F(ShellChordTest, FilterReturnsBeforeTheCommandEnds)
 {
-	SetCommand(1, (WaitCommand(fFolder, "go") + "; "
-		+ WriteCommand(fFolder, "done", "done")).c_str());
+	const std::string command = InFolder(fFolder, WaitCommand("go") + "; "
+		+ WriteCommand("done", "done"));
+	ASSERT_LT(command.size(), (size_t)kCommandSize);
+	SetCommand(1, command.c_str());
 
 	Run(Down(B_PRIMARY_MOUSE_BUTTON));
 	EXPECT_TRUE(Run(Down(3)).Dropped());

@@ -17,6 +17,7 @@
 
 #include <errno.h>
 #include <pthread.h>
+#include <stdio.h>
 #include <string.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -88,8 +89,7 @@ thread_entry_point(void* _entry)
 	thread_id id = current_thread_id();
 
 	char name[kLinuxThreadNameLength];
-	strncpy(name, entry->name, sizeof(name) - 1);
-	name[sizeof(name) - 1] = '\0';
+	snprintf(name, sizeof(name), "%s", entry->name);
 	pthread_setname_np(pthread_self(), name);
 	lower_priority(id, entry->priority);
 
