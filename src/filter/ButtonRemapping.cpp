@@ -48,8 +48,17 @@ WheelEnhanceFilter::_MouseDown(BMessage* message, BList* outList)
 		}
 	}
 
-	if (cmdidx != -1 && !gSettings.swallowclick[cmdidx])
+	if (cmdidx != -1 && !gSettings.swallowclick[cmdidx]) {
+		int32 appended = outList->CountItems();
 		res = _RunCommand(gSettings.cmd[cmdidx], modifiers, outList);
+		if (res == B_DISPATCH_MESSAGE && outList->CountItems() == appended) {
+			// A button command of no clicks lets the press go on unchanged:
+			// applications take its buttons as the ones down, so those are
+			// what the filter has to report going up, not the command's
+			// button, which may be one that never went down.
+			gState.old_internal_buttons = buttons;
+		}
+	}
 
 	gState.old_buttons = buttons;
 	return res;
@@ -176,7 +185,10 @@ WheelEnhanceFilter::_MouseUp(BMessage* message, BList* outList)
 	if (gState.altdown) {
 		int32 buttons = 0;
 		message->FindInt32("buttons", &buttons);
-		gState.bypassed_buttons &= buttons;
+		// Applications take this release's buttons as the ones still down,
+		// also those pressed before Option went down, whose release the
+		// filter reported then: they must see these go up as well.
+		gState.bypassed_buttons = buttons;
 		return B_DISPATCH_MESSAGE;
 	}
 
@@ -218,9 +230,11 @@ WheelEnhanceFilter::_MouseUp(BMessage* message, BList* outList)
 		&& (gState.bypassed_buttons & ~buttons) != 0) {
 		// Applications saw this button go down while Option was held: they
 		// must see it go up. They now take the buttons of this release as
-		// the ones down.
+		// the ones down, so a virtual button outside them is up for them
+		// now and must not be reported down again by a later release.
 		res = B_DISPATCH_MESSAGE;
 		gState.bypassed_buttons = buttons;
+		gState.old_internal_buttons &= buttons;
 	} else
 		gState.bypassed_buttons &= buttons;
 

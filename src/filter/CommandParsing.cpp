@@ -44,17 +44,36 @@ ParseNumber(const char* text, const char** end)
 }
 
 
+// Commands and keywords are ASCII; case folding is that of the C locale. Every
+// press compares its command against a dozen keywords, so the comparisons
+// stay in place rather than calling into the C library, and most of them end
+// on the first character.
+static inline char
+AsciiLower(char c)
+{
+	return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c;
+}
+
+
 bool
 StartsWithIgnoringCase(const char* text, const char* prefix)
 {
-	return strncasecmp(text, prefix, strlen(prefix)) == 0;
+	for (; *prefix != '\0'; text++, prefix++) {
+		if (AsciiLower(*text) != AsciiLower(*prefix))
+			return false;
+	}
+	return true;
 }
 
 
 bool
 EqualsIgnoringCase(const char* a, const char* b)
 {
-	return strcasecmp(a, b) == 0;
+	for (; AsciiLower(*a) == AsciiLower(*b); a++, b++) {
+		if (*a == '\0')
+			return true;
+	}
+	return false;
 }
 
 

@@ -44,8 +44,9 @@ struct FilterState {
 	int32		old_internal_buttons = 0;
 	int32		old_buttons = 0;
 	int32		bypassed_buttons = 0;
-		// physical buttons whose press reached applications unchanged while
-		// Option was held and whose release they have not seen yet
+		// physical buttons that events going on unchanged while Option was
+		// held told applications are down, and whose release they have not
+		// seen yet
 };
 
 

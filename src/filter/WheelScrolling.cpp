@@ -81,9 +81,7 @@ WheelEnhanceFilter::_MouseMoved(BMessage* message, BList* outList)
 		return B_DISPATCH_MESSAGE;
 
 	int32 buttons = 0;
-	int32 modifiers = 0;
 	message->FindInt32("buttons", &buttons);
-	message->FindInt32("modifiers", &modifiers);
 
 	// Masks beyond the three buttons (or negative ones) never scroll.
 	if (buttons < 0 || buttons >= kScrollMaskCount
@@ -108,6 +106,9 @@ WheelEnhanceFilter::_MouseMoved(BMessage* message, BList* outList)
 
 	if (gState.old_internal_buttons != 0) {
 		// Applications see the virtual buttons go up before any scrolling.
+		// Motion rarely gets here, so only here is "modifiers" looked up.
+		int32 modifiers = 0;
+		message->FindInt32("modifiers", &modifiers);
 		BMessage* release = _AppendEvent(outList, B_MOUSE_UP);
 		release->AddPoint("where", mousepoint);
 		release->AddInt32("modifiers", modifiers);

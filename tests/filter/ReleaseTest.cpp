@@ -132,14 +132,11 @@ TEST_F(ReleaseTest, PartialReleaseKeepsButtonsAChordStillHolds)
 				{ false, 0, {} } } },
 	};
 
+	const FilterSettings settings = gSettings;
 	for (const auto& sequence : sequences) {
 		SCOPED_TRACE(sequence.name);
-		gSettings = FilterSettings();
+		gSettings = settings;
 		gState = FilterState();
-		for (int32 i = 0; i < kChordCount; i++) {
-			if (strcmp(gSettings.cmd[i], "beep") == 0)
-				SetCommand(i, "true");
-		}
 		for (const auto& command : sequence.commands)
 			SetCommand(command.first, command.second);
 

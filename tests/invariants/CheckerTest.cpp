@@ -189,6 +189,7 @@ TEST_F(CheckerTest, CatchesEachPlantedFault)
 	}
 
 	// Nothing to report for a filter that lets everything go on.
+	gState = FilterState();
 	PlantedFilter quiet(&PassOn);
 	EXPECT_EQ(RunClick(quiet), "");
 }

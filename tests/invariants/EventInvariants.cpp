@@ -96,8 +96,7 @@ ValueText(type_code type, const void* data, ssize_t size)
 			return "\"" + std::string((const char*)data,
 				strnlen((const char*)data, (size_t)size)) + "\"";
 	}
-	// Anything else as raw bytes; also makes the comparison exact for
-	// values whose text would hide a difference (NaN payloads).
+	// Anything else as raw bytes.
 	std::string raw = "#";
 	for (ssize_t i = 0; i < size; i++) {
 		snprintf(text, sizeof(text), "%02x", ((const uint8*)data)[i]);
@@ -107,10 +106,9 @@ ValueText(type_code type, const void* data, ssize_t size)
 }
 
 
-// Every field with its type and values, optionally as raw bytes so that two
-// texts are equal exactly when the messages are.
+// Every field with its type and values.
 std::string
-MessageText(const BMessage& message, bool raw)
+MessageText(const BMessage& message)
 {
 	char code[32];
 	snprintf(code, sizeof(code), "0x%08x", (unsigned)message.what);
@@ -130,11 +128,44 @@ MessageText(const BMessage& message, bool raw)
 			}
 			if (j > 0)
 				text += ",";
-			text += raw ? ValueText(0, data, size)
-				: ValueText(type, data, size);
+			text += ValueText(type, data, size);
 		}
 	}
 	return text;
+}
+
+
+// Whether two messages have the same code and the same fields in the same
+// order, with the same types and the same values byte for byte.
+bool
+SameMessage(const BMessage& a, const BMessage& b)
+{
+	if (a.what != b.what)
+		return false;
+	char* nameA;
+	char* nameB;
+	type_code typeA;
+	type_code typeB;
+	int32 countA;
+	int32 countB;
+	int32 i = 0;
+	for (; a.GetInfo(B_ANY_TYPE, i, &nameA, &typeA, &countA) == B_OK; i++) {
+		if (b.GetInfo(B_ANY_TYPE, i, &nameB, &typeB, &countB) != B_OK
+			|| strcmp(nameA, nameB) != 0 || typeA != typeB
+			|| countA != countB)
+			return false;
+		for (int32 j = 0; j < countA; j++) {
+			const void* dataA;
+			const void* dataB;
+			ssize_t sizeA;
+			ssize_t sizeB;
+			if (a.FindData(nameA, typeA, j, &dataA, &sizeA) != B_OK
+				|| b.FindData(nameB, typeB, j, &dataB, &sizeB) != B_OK
+				|| sizeA != sizeB || memcmp(dataA, dataB, sizeA) != 0)
+				return false;
+		}
+	}
+	return b.GetInfo(B_ANY_TYPE, i, &nameB, &typeB, &countB) != B_OK;
 }
 
 
@@ -161,6 +192,8 @@ Hex(int32 value)
 
 
 EventChecker::EventChecker()
+	:
+	fDescribing(true)
 {
 	Reset();
 }
@@ -179,7 +212,7 @@ EventChecker::Reset()
 /*static*/ std::string
 EventChecker::Describe(const BMessage& message)
 {
-	return MessageText(message, false);
+	return MessageText(message);
 }
 
 
@@ -213,7 +246,7 @@ bool
 EventChecker::Run(BInputServerFilter& filter, BMessage& event, bool atRest)
 {
 	fCalls++;
-	const std::string before = MessageText(event, true);
+	const BMessage before(event);
 
 	BList outList;
 	filter_result result = filter.Filter(&event, &outList);
@@ -229,17 +262,19 @@ EventChecker::Run(BInputServerFilter& filter, BMessage& event, bool atRest)
 			owned.emplace_back(appended);
 	}
 
-	fLastOutput = result == B_SKIP_MESSAGE ? "skip" : "dispatch";
-	for (BMessage* appended : pointers) {
-		fLastOutput += "\n    -> ";
-		fLastOutput += appended == NULL ? "NULL" : Describe(*appended);
+	if (fDescribing) {
+		fLastOutput = result == B_SKIP_MESSAGE ? "skip" : "dispatch";
+		for (BMessage* appended : pointers) {
+			fLastOutput += "\n    -> ";
+			fLastOutput += appended == NULL ? "NULL" : Describe(*appended);
+		}
 	}
 
 	if (result != B_SKIP_MESSAGE && result != B_DISPATCH_MESSAGE)
 		return _Fail("result is neither skip nor dispatch");
 	if (result == B_SKIP_MESSAGE && !pointers.empty())
 		return _Fail("skip with events in the out list");
-	if (MessageText(event, true) != before)
+	if (!SameMessage(event, before))
 		return _Fail("incoming event changed");
 	if ((int32)pointers.size() > MaxAppended(event.what)) {
 		return _Fail(std::to_string(pointers.size())
@@ -265,7 +300,7 @@ EventChecker::Run(BInputServerFilter& filter, BMessage& event, bool atRest)
 			&& pointers.size() == 2 && i == 1
 			&& pointers[0]->what == B_MOUSE_UP;
 		if (modifierCopy) {
-			if (MessageText(appended, true) != before)
+			if (!SameMessage(appended, before))
 				return _Fail("modifier change passed on is not a copy");
 			continue;
 		}

@@ -48,7 +48,10 @@ public:
 									{ return fApplicationButtons; }
 			int32				Calls() const { return fCalls; }
 
-	// The last call's outcome in words: result and events appended.
+	// The last call's outcome in words, result and events appended, kept
+	// only while describing is on (it costs a text per event).
+			void				SetDescribing(bool describing)
+									{ fDescribing = describing; }
 			const std::string&	LastOutput() const { return fLastOutput; }
 
 	// Every field of a message with its type and raw values, for comparing
@@ -61,6 +64,7 @@ public:
 private:
 			bool				_Fail(const std::string& what);
 
+			bool				fDescribing;
 			int32				fApplicationButtons;
 			int32				fCalls;
 			std::string			fFailure;

@@ -159,6 +159,7 @@ EventSession::Run()
 	gSettings = FilterSettings();
 	gState = FilterState();
 	fChecker.Reset();
+	fChecker.SetDescribing(fLogging);
 	RecordedCommands::Clear();
 
 	uint8 flags = fSource.Byte();

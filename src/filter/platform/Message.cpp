@@ -60,6 +60,116 @@ set_next(char* arena, uint32 offset, uint32 next)
 	memcpy(arena + offset + offsetof(value_header, next), &next, sizeof(next));
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#	define MESSAGE_EXACT_NAME_READS 1
+#elif defined(__has_feature)
+#	if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#		define MESSAGE_EXACT_NAME_READS 1
+#	endif
+#endif
+
+const uintptr_t kPageSize = 4096;
+
+
+/*!	The first 8 bytes of a name, as field_record::nameHead holds them, read
+	byte by byte up to its end.
+*/
+inline uint64
+exact_name_head(const char* name, size_t length)
+{
+	uint64 head = 0;
+	memcpy(&head, name, length < sizeof(head) ? length + 1 : sizeof(head));
+	return head;
+}
+
+
+/*!	The first 8 bytes at \a name with whatever follows its end, in one load
+	where that stays within the page the name starts in (as the C library's
+	own string functions read), so that it cannot fault. The bytes after the
+	end are masked off before comparing. Under the sanitizers, which rightly
+	flag such reads, the name is read byte by byte instead.
+*/
+inline uint64
+query_name_head(const char* name)
+{
+#ifndef MESSAGE_EXACT_NAME_READS
+	if (((uintptr_t)name & (kPageSize - 1)) <= kPageSize - sizeof(uint64)) {
+		uint64 head;
+		memcpy(&head, name, sizeof(head));
+		return head;
+	}
+#endif
+	uint64 head = 0;
+	for (size_t i = 0; i < sizeof(head); i++) {
+		((char*)&head)[i] = name[i];
+		if (name[i] == '\0')
+			break;
+	}
+	return head;
+}
+
+
+// The bytes of a head that a name of \a length fills, its NUL included.
+inline uint64
+name_head_mask(uint32 length)
+{
+	if (length >= sizeof(uint64) - 1)
+		return ~(uint64)0;
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+	return ~(~(uint64)0 >> (8 * (length + 1)));
+#else
+	return ((uint64)1 << (8 * (length + 1))) - 1;
+#endif
+}
+
+
+/*!	Field names are short, so comparing them byte by byte in place costs less
+	than a call into the C library, which mostly returns on the first byte.
+*/
+inline bool
+names_equal(const char* a, const char* b)
+{
+	while (*a == *b) {
+		if (*a == '\0')
+			return true;
+		a++;
+		b++;
+	}
+	return false;
+}
+
+
+inline size_t
+name_length(const char* name)
+{
+	size_t length = 0;
+	while (name[length] != '\0')
+		length++;
+	return length;
+}
+
+
+// Copies a value, the common sizes of fixed-size values without a call.
+inline void
+copy_value(char* to, const void* from, uint32 size)
+{
+	switch (size) {
+		case 1:
+			memcpy(to, from, 1);
+			break;
+		case 4:
+			memcpy(to, from, 4);
+			break;
+		case 8:
+			memcpy(to, from, 8);
+			break;
+		default:
+			memcpy(to, from, size);
+			break;
+	}
+}
+
+
 template<typename Type>
 inline Type
 read_value(const char* data)
@@ -667,11 +777,22 @@ BMessage::_CopyFrom(const BMessage& other)
 }
 
 
-int32
+// The lookups are on the path of every Find call: they are kept inline in
+// it rather than called one from the other.
+__attribute__((always_inline)) inline int32
 BMessage::_FindField(const char* name) const
 {
+	// The heads decide for every name of up to 7 characters and rule out
+	// nearly every other mismatch; a longer name's tail is compared after
+	// its head matched, which also means that the name is that long.
+	uint64 head = query_name_head(name);
 	for (int32 i = 0; i < fFieldCount; i++) {
-		if (strcmp(_NameAt(fFields[i].nameOffset), name) == 0)
+		const field_record& field = fFields[i];
+		if ((head & name_head_mask(field.nameLength)) != field.nameHead)
+			continue;
+		if (field.nameLength < sizeof(uint64)
+			|| names_equal(_NameAt(field.nameOffset) + sizeof(uint64),
+				name + sizeof(uint64)))
 			return i;
 	}
 	return -1;
@@ -681,7 +802,7 @@ BMessage::_FindField(const char* name) const
 /*!	Finds the entry of value \a index of field \a name, which must have type
 	\a type unless that is B_ANY_TYPE.
 */
-status_t
+__attribute__((always_inline)) inline status_t
 BMessage::_FindValue(const char* name, type_code type, int32 index,
 	uint32* _offset) const
 {
@@ -740,7 +861,7 @@ BMessage::_AddValue(const char* name, type_code type, const void* data,
 
 	size_t nameLength = 0;
 	if (fieldIndex < 0) {
-		nameLength = strlen(name) + 1;
+		nameLength = name_length(name) + 1;
 		if (nameLength > kMaxArenaSize)
 			return B_BAD_VALUE;
 		if (_ReserveField() != B_OK)
@@ -756,6 +877,8 @@ BMessage::_AddValue(const char* name, type_code type, const void* data,
 
 	if (fieldIndex < 0) {
 		field_record& field = fFields[fFieldCount];
+		field.nameHead = exact_name_head(name, nameLength - 1);
+		field.nameLength = (uint32)nameLength - 1;
 		field.nameOffset = fArenaSize;
 		field.type = type;
 		field.count = 0;
@@ -849,7 +972,7 @@ BMessage::_SetValue(const char* name, type_code type, const void* data,
 }
 
 
-status_t
+__attribute__((always_inline)) inline status_t
 BMessage::_FindFixed(const char* name, type_code type, int32 index,
 	void* data, uint32 size) const
 {
@@ -864,7 +987,7 @@ BMessage::_FindFixed(const char* name, type_code type, int32 index,
 	if (read_header(fArena, offset).size != size)
 		return B_BAD_DATA;
 
-	memcpy(data, fArena + offset + sizeof(value_header), size);
+	copy_value((char*)data, fArena + offset + sizeof(value_header), size);
 	return B_OK;
 }
 
@@ -993,7 +1116,7 @@ BMessage::_AppendValue(const void* data, uint32 size)
 	value_header header = { kNoValue, size };
 	write_header(fArena, offset, header);
 	if (size > 0)
-		memcpy(fArena + offset + sizeof(value_header), data, size);
+		copy_value(fArena + offset + sizeof(value_header), data, size);
 	fArenaSize = offset + sizeof(value_header) + size;
 	return offset;
 }

@@ -266,6 +266,9 @@ public:
 
 private:
 			struct field_record {
+				uint64			nameHead;
+					// the name's first 8 bytes, NUL and zeros after its end
+				uint32			nameLength;
 				uint32			nameOffset;
 				type_code		type;
 				int32			count;
@@ -280,8 +283,9 @@ private:
 			void				_ReleaseStorage();
 			void				_CopyFrom(const BMessage& other);
 
-			int32				_FindField(const char* name) const;
-			status_t			_FindValue(const char* name, type_code type,
+	// Defined inline in Message.cpp, the only place that calls them.
+	inline	int32				_FindField(const char* name) const;
+	inline	status_t			_FindValue(const char* name, type_code type,
 									int32 index, uint32* _offset) const;
 			status_t			_AddValue(const char* name, type_code type,
 									const void* data, uint32 size);
@@ -290,7 +294,7 @@ private:
 									const void* data, uint32 size);
 			status_t			_SetValue(const char* name, type_code type,
 									const void* data, uint32 size);
-			status_t			_FindFixed(const char* name, type_code type,
+	inline	status_t			_FindFixed(const char* name, type_code type,
 									int32 index, void* data,
 									uint32 size) const;
 

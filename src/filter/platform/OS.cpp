@@ -1,11 +1,14 @@
 /*
  * The clock and threads on Linux.
  *
- * A spawned thread is a detached pthread that starts suspended: it publishes
- * its kernel thread id, which serves as its thread_id, then waits until
- * resume_thread() releases it. Spawned threads stay in a registry until they
- * end. The registry uses only statically initialized primitives, which are
- * never destroyed, so threads still running at exit touch nothing torn down.
+ * A spawned thread is a detached pthread that starts suspended: it waits
+ * until resume_thread() releases it. Its thread_id is handed out by
+ * spawn_thread() itself, from a range above every Linux thread id, so
+ * spawn_thread() returns without waiting for the new thread to get going,
+ * which on a busy or virtual machine can take a tenth of a millisecond.
+ * Spawned threads stay in a registry from spawn_thread() until they end. The
+ * registry uses only statically initialized primitives, which are never
+ * destroyed, so threads still running at exit touch nothing torn down.
  */
 
 
@@ -34,7 +37,6 @@ struct thread_entry {
 	char			name[B_OS_NAME_LENGTH];
 	int32			priority;
 	thread_id		id;
-	bool			started;
 	bool			resumed;
 };
 
@@ -42,7 +44,13 @@ struct thread_entry {
 const size_t kLinuxThreadNameLength = 16;
 const int kLowestNiceValue = 19;
 
+// Linux thread ids stay below 2^22 (the largest pid_max), so ids from here on
+// never name a thread that spawn_thread() did not create.
+const thread_id kFirstSpawnedThreadId = 1 << 24;
+
 std::atomic<system_time_hook> gSystemTimeHook(NULL);
+std::atomic<thread_id> gNextThreadId(kFirstSpawnedThreadId);
+thread_local thread_id sSpawnedThreadId = -1;
 std::atomic<bool> gSpawnThreadFailure(false);
 
 pthread_mutex_t gThreadLock = PTHREAD_MUTEX_INITIALIZER;
@@ -82,30 +90,10 @@ lower_priority(thread_id thread, int32 priority)
 }
 
 
-void*
-thread_entry_point(void* _entry)
+// Takes a thread out of the registry; the caller holds gThreadLock.
+void
+unregister_thread(thread_entry* entry)
 {
-	thread_entry* entry = (thread_entry*)_entry;
-	thread_id id = current_thread_id();
-
-	char name[kLinuxThreadNameLength];
-	snprintf(name, sizeof(name), "%s", entry->name);
-	pthread_setname_np(pthread_self(), name);
-	lower_priority(id, entry->priority);
-
-	pthread_mutex_lock(&gThreadLock);
-	entry->id = id;
-	entry->started = true;
-	entry->next = gThreads;
-	gThreads = entry;
-	pthread_cond_broadcast(&gThreadCondition);
-	while (!entry->resumed)
-		pthread_cond_wait(&gThreadCondition, &gThreadLock);
-	pthread_mutex_unlock(&gThreadLock);
-
-	entry->function(entry->data);
-
-	pthread_mutex_lock(&gThreadLock);
 	for (thread_entry** link = &gThreads; *link != NULL;
 			link = &(*link)->next) {
 		if (*link == entry) {
@@ -113,6 +101,29 @@ thread_entry_point(void* _entry)
 			break;
 		}
 	}
+}
+
+
+void*
+thread_entry_point(void* _entry)
+{
+	thread_entry* entry = (thread_entry*)_entry;
+	sSpawnedThreadId = entry->id;
+
+	char name[kLinuxThreadNameLength];
+	snprintf(name, sizeof(name), "%.*s", (int)sizeof(name) - 1, entry->name);
+	pthread_setname_np(pthread_self(), name);
+	lower_priority(current_thread_id(), entry->priority);
+
+	pthread_mutex_lock(&gThreadLock);
+	while (!entry->resumed)
+		pthread_cond_wait(&gThreadCondition, &gThreadLock);
+	pthread_mutex_unlock(&gThreadLock);
+
+	entry->function(entry->data);
+
+	pthread_mutex_lock(&gThreadLock);
+	unregister_thread(entry);
 	pthread_mutex_unlock(&gThreadLock);
 
 	delete entry;
@@ -170,9 +181,16 @@ spawn_thread(thread_func function, const char* name, int32 priority,
 		sizeof(entry->name) - 1);
 	entry->name[sizeof(entry->name) - 1] = '\0';
 	entry->priority = priority;
-	entry->id = -1;
-	entry->started = false;
+	thread_id id = gNextThreadId.fetch_add(1, std::memory_order_relaxed);
+	entry->id = id;
 	entry->resumed = false;
+
+	// Registered before it exists, so that it can be found and resumed as
+	// soon as its id is known.
+	pthread_mutex_lock(&gThreadLock);
+	entry->next = gThreads;
+	gThreads = entry;
+	pthread_mutex_unlock(&gThreadLock);
 
 	pthread_attr_t attributes;
 	pthread_t thread;
@@ -184,18 +202,15 @@ spawn_thread(thread_func function, const char* name, int32 priority,
 		pthread_attr_destroy(&attributes);
 	}
 	if (error != 0) {
+		pthread_mutex_lock(&gThreadLock);
+		unregister_thread(entry);
+		pthread_mutex_unlock(&gThreadLock);
 		delete entry;
 		return B_NO_MORE_THREADS;
 	}
 
 	// The entry stays alive at least until the thread is resumed, which
-	// needs the id returned here.
-	pthread_mutex_lock(&gThreadLock);
-	while (!entry->started)
-		pthread_cond_wait(&gThreadCondition, &gThreadLock);
-	thread_id id = entry->id;
-	pthread_mutex_unlock(&gThreadLock);
-
+	// needs this id.
 	return id;
 }
 
@@ -226,7 +241,7 @@ thread_id
 find_thread(const char* name)
 {
 	if (name == NULL)
-		return current_thread_id();
+		return sSpawnedThreadId >= 0 ? sSpawnedThreadId : current_thread_id();
 
 	thread_id id = B_NAME_NOT_FOUND;
 
