@@ -28,10 +28,8 @@ WheelEnhanceFilter::_MouseDown(BMessage* message, BList* outList)
 	}
 
 	int32 buttons = 0;
-	int32 modifiers = 0;
 	message->FindPoint("where", &gState.mousedown);
 	message->FindInt32("buttons", &buttons);
-	message->FindInt32("modifiers", &modifiers);
 
 	filter_result res = B_SKIP_MESSAGE;
 
@@ -49,15 +47,10 @@ WheelEnhanceFilter::_MouseDown(BMessage* message, BList* outList)
 	}
 
 	if (cmdidx != -1 && !gSettings.swallowclick[cmdidx]) {
-		int32 appended = outList->CountItems();
-		res = _RunCommand(gSettings.cmd[cmdidx], modifiers, outList);
-		if (res == B_DISPATCH_MESSAGE && outList->CountItems() == appended) {
-			// A button command of no clicks lets the press go on unchanged:
-			// applications take its buttons as the ones down, so those are
-			// what the filter has to report going up, not the command's
-			// button, which may be one that never went down.
-			gState.old_internal_buttons = buttons;
-		}
+		// Only a command that builds events needs the press's modifiers.
+		int32 modifiers = 0;
+		message->FindInt32("modifiers", &modifiers);
+		res = _RunCommand(gSettings.cmd[cmdidx], buttons, modifiers, outList);
 	}
 
 	gState.old_buttons = buttons;
@@ -70,8 +63,8 @@ WheelEnhanceFilter::_MouseDown(BMessage* message, BList* outList)
 	line.
 */
 filter_result
-WheelEnhanceFilter::_RunCommand(char* command, int32 modifiers,
-	BList* outList)
+WheelEnhanceFilter::_RunCommand(char* command, int32 buttons,
+	int32 modifiers, BList* outList)
 {
 	filter_result res = B_SKIP_MESSAGE;
 	bool done = false;
@@ -80,7 +73,7 @@ WheelEnhanceFilter::_RunCommand(char* command, int32 modifiers,
 	int32 button = ParseButtonCommand(command, &clicks);
 	if (button != -1) {
 		done = true;
-		_Click(button, clicks, modifiers, outList);
+		_Click(button, clicks, buttons, modifiers, outList);
 		res = B_DISPATCH_MESSAGE;
 	}
 
@@ -106,14 +99,21 @@ WheelEnhanceFilter::_RunCommand(char* command, int32 modifiers,
 
 /*!	Presses virtual button \a button with \a clicks clicks: press, release,
 	press, ..., press, counting clicks with the button's own double-click
-	window. The last press stays down.
+	window. The last press stays down. \a pressButtons are the physical
+	buttons of the press that ran the command.
 */
 void
-WheelEnhanceFilter::_Click(int32 button, int32 clicks, int32 modifiers,
-	BList* outList)
+WheelEnhanceFilter::_Click(int32 button, int32 clicks, int32 pressButtons,
+	int32 modifiers, BList* outList)
 {
 	if (clicks > kMaxClicks)
 		clicks = kMaxClicks;
+
+	// A command of no clicks lets the physical press go on unchanged, and
+	// applications take its buttons as the ones down: those are then what
+	// the filter holds and reports going up, not the command's button, which
+	// may be one that never went down.
+	bool pressGoesOn = clicks <= 0;
 
 	int32 internal_buttons = gState.old_internal_buttons | buttonval[button];
 
@@ -143,7 +143,7 @@ WheelEnhanceFilter::_Click(int32 button, int32 clicks, int32 modifiers,
 		}
 	}
 
-	gState.old_internal_buttons = internal_buttons;
+	gState.old_internal_buttons = pressGoesOn ? pressButtons : internal_buttons;
 }
 
 
@@ -192,12 +192,8 @@ WheelEnhanceFilter::_MouseUp(BMessage* message, BList* outList)
 		return B_DISPATCH_MESSAGE;
 	}
 
-	BPoint mousepoint;
 	int32 buttons = 0;
-	int32 modifiers = 0;
-	message->FindPoint("where", &mousepoint);
 	message->FindInt32("buttons", &buttons);
-	message->FindInt32("modifiers", &modifiers);
 
 	filter_result res = B_SKIP_MESSAGE;
 
@@ -217,6 +213,12 @@ WheelEnhanceFilter::_MouseUp(BMessage* message, BList* outList)
 		}
 
 		if (internal_buttons != gState.old_internal_buttons) {
+			// Only a release that is reported needs the point and modifiers.
+			BPoint mousepoint;
+			int32 modifiers = 0;
+			message->FindPoint("where", &mousepoint);
+			message->FindInt32("modifiers", &modifiers);
+
 			BMessage* release = _AppendEvent(outList, B_MOUSE_UP);
 			release->AddPoint("where", mousepoint);
 			release->AddInt32("modifiers", modifiers);

@@ -40,10 +40,11 @@ private:
 			filter_result		_MouseDown(BMessage* message, BList* outList);
 			filter_result		_MouseUp(BMessage* message, BList* outList);
 
-			filter_result		_RunCommand(char* command,
+			filter_result		_RunCommand(char* command, int32 buttons,
 									int32 modifiers, BList* outList);
 			void				_Click(int32 button, int32 clicks,
-									int32 modifiers, BList* outList);
+									int32 pressButtons, int32 modifiers,
+									BList* outList);
 			void				_TypeKey(const char* command, int32 modifiers,
 									BList* outList);
 			bool				_KeywordStillHeld(const char* keyword,
