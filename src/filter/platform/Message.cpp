@@ -60,17 +60,6 @@ set_next(char* arena, uint32 offset, uint32 next)
 	memcpy(arena + offset + offsetof(value_header, next), &next, sizeof(next));
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#	define MESSAGE_EXACT_NAME_READS 1
-#elif defined(__has_feature)
-#	if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#		define MESSAGE_EXACT_NAME_READS 1
-#	endif
-#endif
-
-const uintptr_t kPageSize = 4096;
-
-
 /*!	The first 8 bytes of a name, as field_record::nameHead holds them, read
 	byte by byte up to its end.
 */
@@ -83,22 +72,12 @@ exact_name_head(const char* name, size_t length)
 }
 
 
-/*!	The first 8 bytes at \a name with whatever follows its end, in one load
-	where that stays within the page the name starts in (as the C library's
-	own string functions read), so that it cannot fault. The bytes after the
-	end are masked off before comparing. Under the sanitizers, which rightly
-	flag such reads, the name is read byte by byte instead.
+/*!	The first 8 bytes of a name whose length is not known yet, up to its end
+	and never past it.
 */
 inline uint64
 query_name_head(const char* name)
 {
-#ifndef MESSAGE_EXACT_NAME_READS
-	if (((uintptr_t)name & (kPageSize - 1)) <= kPageSize - sizeof(uint64)) {
-		uint64 head;
-		memcpy(&head, name, sizeof(head));
-		return head;
-	}
-#endif
 	uint64 head = 0;
 	for (size_t i = 0; i < sizeof(head); i++) {
 		((char*)&head)[i] = name[i];
