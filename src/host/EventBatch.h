@@ -1,0 +1,57 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ */
+#ifndef _EVENT_BATCH_H
+#define _EVENT_BATCH_H
+
+
+#include <Message.h>
+#include <SupportDefs.h>
+
+#include <vector>
+
+
+/*!	The events the input server hands on, in order. An incoming event that
+	every filter let go on stands here as the caller's own object, which the
+	batch does not own; every other event is one a filter made, and the batch
+	owns it. Emptying the batch keeps its storage, so a batch used again and
+	again stops allocating.
+*/
+class EventBatch {
+public:
+								EventBatch();
+								~EventBatch();
+
+			int32				CountEvents() const
+									{ return (int32)fEntries.size(); }
+			BMessage*			EventAt(int32 index) const
+									{ return fEntries[index].event; }
+			bool				IsIncoming(int32 index) const
+									{ return !fEntries[index].owned; }
+
+			// Hands a made event over to the caller, who then owns it; its
+			// place in the batch stays, empty.
+			BMessage*			DetachEvent(int32 index);
+
+			void				MakeEmpty();
+
+private:
+								EventBatch(const EventBatch&);
+			EventBatch&			operator=(const EventBatch&);
+
+			friend class InputServerModel;
+
+			struct Entry {
+				BMessage*		event;
+				bool			owned;
+			};
+
+			void				_Add(BMessage* event, bool owned);
+
+private:
+			std::vector<Entry>	fEntries;
+};
+
+
+#endif	// _EVENT_BATCH_H

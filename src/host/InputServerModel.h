@@ -1,0 +1,104 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ */
+#ifndef _INPUT_SERVER_MODEL_H
+#define _INPUT_SERVER_MODEL_H
+
+
+#include <InputServerFilter.h>
+#include <List.h>
+#include <Message.h>
+#include <Point.h>
+#include <SupportDefs.h>
+
+#include "EventBatch.h"
+
+
+// The screen the pointer moves on. Without an edge the pointer is never held
+// back: a host whose real pointer belongs to someone else uses that, so that
+// motion that goes on comes out exactly as it came in.
+struct ScreenFrame {
+	int32				width = 1920;
+	int32				height = 1080;
+	bool				hasEdge = true;
+};
+
+
+static const size_t kKeyStatesSize = 16;
+
+
+/*!	What Haiku's input server does around its filters, in one place: it
+	prepares every event a device sends before the filters see it, runs the
+	filters over it in order, prepares what they add, and then takes its
+	pointer position and modifiers from the events that are left, which it
+	hands on to applications.
+
+	Preparing an event:
+	- B_MOUSE_MOVED and B_MOUSE_DOWN get "buttons" 0 when they have none.
+	- B_MOUSE_MOVED, B_MOUSE_DOWN and B_MOUSE_UP: relative motion in int32
+	  "x" and "y" (y up) becomes "where" = pointer + (x, -y), and "x" and
+	  "y" stay as "be:delta_x" and "be:delta_y"; otherwise "where" is taken
+	  as given. Either way each coordinate is rounded and the point held
+	  inside the screen frame. "when" is added where missing, and the current
+	  modifiers are appended as "modifiers" (a value already there stays
+	  first).
+	- B_KEY_DOWN and B_UNMAPPED_KEY_DOWN get the current "modifiers" where
+	  missing, and the key states as uint8 data "states" unless a "states"
+	  field of that type is there.
+
+	Running the filters: each filter sees every event in turn. A filter that
+	skips an event, or adds events for it, removes it; events it adds with
+	B_DISPATCH_MESSAGE are prepared and take its place, where later filters
+	see them and the same filter does not.
+
+	After the filters: the pointer moves to the "where" of every B_MOUSE_DOWN,
+	B_MOUSE_UP and B_MOUSE_MOVED left, and the modifiers and key states come
+	from B_KEY_DOWN, B_UNMAPPED_KEY_DOWN and B_MODIFIERS_CHANGED.
+*/
+class InputServerModel {
+public:
+								InputServerModel(
+									const ScreenFrame& frame = ScreenFrame());
+								~InputServerModel();
+
+			// Filters run in the order added; the model does not own them.
+			void				AddFilter(BInputServerFilter* filter);
+
+			// Hands one event from a device through the input server and
+			// appends what applications get to \a batch. The event stays the
+			// caller's; it is changed in place by the preparation, and it
+			// stands in the batch itself when it goes on.
+			void				Dispatch(BMessage* event, EventBatch* batch);
+
+			// The preparation alone, as the filters see an event.
+			void				Prepare(BMessage* event) const;
+
+			BPoint				Pointer() const { return fPointer; }
+			void				SetPointer(BPoint pointer)
+									{ fPointer = pointer; }
+			uint32				Modifiers() const { return fModifiers; }
+			const uint8*		KeyStates() const { return fKeyStates; }
+			const ScreenFrame&	Frame() const { return fFrame; }
+
+private:
+								InputServerModel(const InputServerModel&);
+			InputServerModel&	operator=(const InputServerModel&);
+
+			void				_RunFilter(BInputServerFilter* filter,
+									BMessage* incoming);
+			void				_Update(const BMessage* event);
+			BPoint				_Constrain(BPoint where) const;
+
+private:
+			ScreenFrame			fFrame;
+			BPoint				fPointer;
+			uint32				fModifiers;
+			uint8				fKeyStates[kKeyStatesSize];
+			BList				fFilters;
+			BList				fEvents;
+				// the events under way through the filters
+};
+
+
+#endif	// _INPUT_SERVER_MODEL_H
