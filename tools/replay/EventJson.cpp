@@ -26,6 +26,7 @@ struct TypeName {
 
 const TypeName kTypeNames[] = {
 	{ "int8", B_INT8_TYPE },
+	{ "uint8", B_UINT8_TYPE },
 	{ "int16", B_INT16_TYPE },
 	{ "int32", B_INT32_TYPE },
 	{ "int64", B_INT64_TYPE },
@@ -57,6 +58,10 @@ const KnownField kKnownFields[] = {
 	{ "byte", B_INT8_TYPE },
 	{ "bytes", B_STRING_TYPE },
 	{ "states", B_INT8_TYPE },
+	{ "x", B_INT32_TYPE },
+	{ "y", B_INT32_TYPE },
+	{ "be:delta_x", B_INT32_TYPE },
+	{ "be:delta_y", B_INT32_TYPE },
 };
 
 
@@ -121,6 +126,10 @@ AddValue(BMessage* event, const char* name, type_code type, const Json& value,
 					error))
 				return false;
 			return event->AddInt8(name, (int8)number) == B_OK;
+		case B_UINT8_TYPE:
+			if (!JsonToInteger(value, 0, UINT8_MAX, "uint8", &number, error))
+				return false;
+			return event->AddUInt8(name, (uint8)number) == B_OK;
 		case B_INT16_TYPE:
 			if (!JsonToInteger(value, INT16_MIN, INT16_MAX, "int16", &number,
 					error))
@@ -186,6 +195,88 @@ AddValue(BMessage* event, const char* name, type_code type, const Json& value,
 }
 
 
+// The size of every value of a type, 0 for a type whose values differ.
+size_t
+FixedSize(type_code type)
+{
+	switch (type) {
+		case B_INT8_TYPE:
+		case B_UINT8_TYPE:
+		case B_BOOL_TYPE:
+			return 1;
+		case B_INT16_TYPE:
+			return 2;
+		case B_INT32_TYPE:
+		case B_FLOAT_TYPE:
+			return 4;
+		case B_INT64_TYPE:
+		case B_DOUBLE_TYPE:
+		case B_POINT_TYPE:
+			return 8;
+	}
+	return 0;
+}
+
+
+/*!	Whether some value of a field does not have its type's size, such as the
+	key states the input server adds to a key press as one uint8 value of 16
+	bytes; such a field is written as its bytes.
+*/
+bool
+HoldsData(const BMessage& event, const char* name, type_code type,
+	int32 count)
+{
+	size_t size = FixedSize(type);
+	if (size == 0)
+		return false;
+	for (int32 i = 0; i < count; i++) {
+		const void* data;
+		ssize_t numBytes;
+		if (event.FindData(name, type, i, &data, &numBytes) == B_OK
+			&& (size_t)numBytes != size)
+			return true;
+	}
+	return false;
+}
+
+
+// One value of a field as its bytes.
+Json
+DataToJson(const BMessage& event, const char* name, type_code type,
+	int32 index)
+{
+	Json bytes = Json::array();
+	const void* data;
+	ssize_t numBytes;
+	if (event.FindData(name, type, index, &data, &numBytes) == B_OK) {
+		for (ssize_t i = 0; i < numBytes; i++)
+			bytes.push_back(((const uint8*)data)[i]);
+	}
+	return bytes;
+}
+
+
+// A value written as its bytes: an array of whole numbers 0 to 255.
+bool
+AddData(BMessage* event, const char* name, type_code type, const Json& value,
+	std::string* error)
+{
+	if (!value.is_array()) {
+		*error = "expected the bytes as an array of numbers, got "
+			+ JsonTypeName(value);
+		return false;
+	}
+	std::vector<uint8> bytes;
+	for (const Json& byte : value) {
+		int64 number;
+		if (!JsonToInteger(byte, 0, UINT8_MAX, "byte", &number, error))
+			return false;
+		bytes.push_back((uint8)number);
+	}
+	return event->AddData(name, type, bytes.data(), bytes.size()) == B_OK;
+}
+
+
 // One value of a field in the trace format.
 Json
 ValueToJson(const BMessage& event, const char* name, type_code type,
@@ -194,6 +285,8 @@ ValueToJson(const BMessage& event, const char* name, type_code type,
 	switch (type) {
 		case B_INT8_TYPE:
 			return event.GetInt8(name, index, 0);
+		case B_UINT8_TYPE:
+			return event.GetUInt8(name, index, 0);
 		case B_INT16_TYPE:
 			return event.GetInt16(name, index, 0);
 		case B_INT32_TYPE:
@@ -273,11 +366,14 @@ AddEventField(const std::string& name, const Json& value, BMessage* event,
 	const Json* values = &value;
 	bool known = KnownFieldType(name, &type);
 
+	bool asData = false;
 	if (value.is_object()) {
+		asData = value.contains("data");
 		if (value.size() != 2 || !value.contains("type")
-			|| !value.contains("value")) {
+			|| !(value.contains("value") || asData)) {
 			*error = "field \"" + name + "\": a typed field is written "
-				"{\"type\": ..., \"value\": ...} and nothing else";
+				"{\"type\": ..., \"value\": ...} or {\"type\": ..., "
+				"\"data\": [bytes]} and nothing else";
 			return false;
 		}
 		const Json& typeName = value["type"];
@@ -287,7 +383,7 @@ AddEventField(const std::string& name, const Json& value, BMessage* event,
 				+ typeName.dump() + "; the types are " + TypeList();
 			return false;
 		}
-		values = &value["value"];
+		values = &value[asData ? "data" : "value"];
 	} else if (!known) {
 		*error = "field \"" + name + "\" has no known type; write it as "
 			"{\"type\": \"int32\", \"value\": ...} (types: " + TypeList()
@@ -296,10 +392,11 @@ AddEventField(const std::string& name, const Json& value, BMessage* event,
 	}
 
 	// Several values are an array of values; for a point, whose one value is
-	// itself an array, an array of arrays.
+	// itself an array, an array of arrays, and likewise for values given as
+	// their bytes.
+	bool arrayValue = type == B_POINT_TYPE || asData;
 	bool several = values->is_array()
-		&& (type != B_POINT_TYPE
-			|| (!values->empty() && (*values)[0].is_array()));
+		&& (!arrayValue || (!values->empty() && (*values)[0].is_array()));
 	if (several && values->empty()) {
 		*error = "field \"" + name + "\": an empty array gives the field no "
 			"value";
@@ -310,7 +407,10 @@ AddEventField(const std::string& name, const Json& value, BMessage* event,
 	size_t count = several ? values->size() : 1;
 	for (size_t i = 0; i < count; i++) {
 		const Json& one = several ? (*values)[i] : *values;
-		if (!AddValue(event, name.c_str(), type, one, &what)) {
+		bool added = asData
+			? AddData(event, name.c_str(), type, one, &what)
+			: AddValue(event, name.c_str(), type, one, &what);
+		if (!added) {
 			*error = "field \"" + name + "\"" + (several
 				? " value " + std::to_string(i) : std::string()) + " ("
 				+ TypeText(type) + "): " + what;
@@ -328,9 +428,20 @@ EventToJson(const BMessage& event)
 	object["what"] = EventCodeText(event.what);
 
 	for (const FieldInfo& field : Fields(event)) {
+		bool asData = HoldsData(event, field.name, field.type, field.count);
 		Json values = Json::array();
-		for (int32 i = 0; i < field.count; i++)
-			values.push_back(ValueToJson(event, field.name, field.type, i));
+		for (int32 i = 0; i < field.count; i++) {
+			values.push_back(asData
+				? DataToJson(event, field.name, field.type, i)
+				: ValueToJson(event, field.name, field.type, i));
+		}
+
+		if (asData) {
+			object[field.name] = Json::object({
+				{ "type", TypeText(field.type) },
+				{ "data", field.count > 1 ? values : values[0] } });
+			continue;
+		}
 
 		type_code knownType;
 		bool known = KnownFieldType(field.name, &knownType)
@@ -354,10 +465,13 @@ DescribeFields(const BMessage& event, bool withTypes)
 {
 	std::string text;
 	for (const FieldInfo& field : Fields(event)) {
+		bool asData = HoldsData(event, field.name, field.type, field.count);
 		std::string values;
 		for (int32 i = 0; i < field.count; i++) {
-			values += (i > 0 ? ", " : "") + ValueText(
-				ValueToJson(event, field.name, field.type, i), field.type);
+			values += (i > 0 ? ", " : "") + (asData
+				? "data " + DataToJson(event, field.name, field.type, i).dump()
+				: ValueText(ValueToJson(event, field.name, field.type, i),
+					field.type));
 		}
 		if (field.count > 1 || strcmp(field.name, "byte") == 0)
 			values = "[" + values + "]";
@@ -369,4 +483,12 @@ DescribeFields(const BMessage& event, bool withTypes)
 		text += values;
 	}
 	return text;
+}
+
+
+std::string
+DescribePoint(BPoint point)
+{
+	return ValueText(Json::array({ FloatToJson(point.x), FloatToJson(point.y) }),
+		B_POINT_TYPE);
 }

@@ -17,7 +17,10 @@
 // The fields the filter knows take their platform types ("buttons" int32,
 // "where" a point written [x, y], "byte" int8, ...); any other field names its
 // type: {"type": "int16", "value": 3}. An array holds several values of one
-// field (for a point, an array of [x, y] pairs).
+// field (for a point, an array of [x, y] pairs). A value that does not have
+// its type's size, such as the 16 bytes of key states the input server adds
+// to key presses as one uint8 value, is written as its bytes:
+// {"type": "uint8", "data": [0, 0, ...]}.
 
 // Adds one field given in the trace format to event. On failure, error says
 // what is wrong, starting with the field's name.
@@ -27,6 +30,9 @@ bool AddEventField(const std::string& name, const Json& value,
 // The event in the trace format, fields in their order, so that it can be
 // fed back as a trace line.
 Json EventToJson(const BMessage& event);
+
+// A point for reading in a terminal: "(130, 80)".
+std::string DescribePoint(BPoint point);
 
 // The event's fields for reading in a terminal: "name: type value, ..."
 // with withTypes, else "name value, ...".

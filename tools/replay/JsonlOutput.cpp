@@ -8,6 +8,7 @@
 
 #include "CommandRecorder.h"
 #include "EventJson.h"
+#include "JsonValues.h"
 #include "StateText.h"
 
 
@@ -37,6 +38,10 @@ JsonlOutput::Step(const ReplayStep& step)
 	object["out"] = Json::array();
 	for (const auto& event : step.events)
 		object["out"].push_back(EventToJson(*event));
+	if (step.hasPointer) {
+		object["pointer"] = Json::array({ FloatToJson(step.pointer.x),
+			FloatToJson(step.pointer.y) });
+	}
 	if (!step.commands.empty())
 		object[ShellCommandsRun() ? "ran" : "would_run"] = step.commands;
 	if (fWithState)

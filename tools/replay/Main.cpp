@@ -47,14 +47,25 @@ static const char* const kDescription =
 	"\"t\" is the time in microseconds (never going backwards; left out, the "
 	"previous one); the clock reads it while the event is filtered. \"what\" "
 	"is an event code name or its four characters (\"_MDN\"). The fields "
-	"buttons, modifiers, clicks, key, raw_char, be:old_modifiers (int32), "
+	"buttons, modifiers, clicks, key, raw_char, be:old_modifiers, x, y, "
+	"be:delta_x, be:delta_y (int32), "
 	"be:wheel_delta_x, be:wheel_delta_y (float), where ([x, y]), when "
 	"(int64), byte (int8, a list for several), bytes (string) and states "
 	"(int8) take their types; any other field names its type, e.g. "
-	"{\"type\": \"int16\", \"value\": 3} (int8, int16, int32, int64, float, "
-	"double, bool, string, point; an array for several values). Lines "
+	"{\"type\": \"int16\", \"value\": 3} (int8, uint8, int16, int32, int64, "
+	"float, double, bool, string, point; an array for several values). Lines "
 	"starting with # are comments. Without a trace, a built-in scenario is "
 	"replayed.\n\n"
+	"Mouse events may instead give relative motion as a mouse sends it, "
+	"\"x\" and \"y\" (int32, y counted upwards) in place of \"where\", e.g.\n"
+	"  {\"t\": 0, \"what\": \"B_MOUSE_MOVED\", \"x\": 10, \"y\": -5, "
+	"\"buttons\": 4}\n"
+	"Such a trace runs through the input server's own handling: the pointer "
+	"starts at the centre of a 1920 x 1080 screen, each event gets its "
+	"\"where\" from the pointer and the current modifiers before the filter "
+	"sees it, and the pointer follows what goes on to applications; the "
+	"output shows what applications get and the pointer after each event. "
+	"The first mouse event decides which way a trace is written.\n\n"
 	"Exit status: 0, or 2 for a malformed trace or settings file.";
 
 
@@ -178,7 +189,8 @@ main(int argc, char** argv)
 	std::istringstream stream(text);
 	std::vector<TraceEntry> entries;
 	std::vector<std::string> errors;
-	ReadTrace(stream, name, &entries, &errors);
+	TraceKind kind;
+	ReadTrace(stream, name, &entries, &errors, &kind);
 	if (!errors.empty()) {
 		for (const std::string& message : errors)
 			std::cerr << message << "\n";
@@ -193,7 +205,7 @@ main(int argc, char** argv)
 		output.reset(new JsonlOutput(std::cout, withState));
 	else
 		output.reset(new TableOutput(std::cout, withState));
-	Replay(entries, output.get());
+	Replay(entries, kind, output.get());
 	std::cout.flush();
 
 	if (runCommands)

@@ -10,6 +10,7 @@
 #include <PlatformHooks.h>
 
 #include "CommandRecorder.h"
+#include "InputServerModel.h"
 #include "Tandemix.h"
 
 
@@ -23,10 +24,46 @@ TraceClock()
 }
 
 
+static void
+FilterEvent(WheelEnhanceFilter* filter, const TraceEntry& entry,
+	ReplayStep* step)
+{
+	BMessage incoming(entry.event);
+	BList outList;
+	step->result = filter->Filter(&incoming, &outList);
+	for (int32 i = 0; i < outList.CountItems(); i++)
+		step->events.emplace_back(static_cast<BMessage*>(outList.ItemAt(i)));
+	step->goesOn = step->result == B_DISPATCH_MESSAGE && step->events.empty();
+}
+
+
+static void
+DispatchEvent(InputServerModel* model, const TraceEntry& entry,
+	ReplayStep* step)
+{
+	BMessage incoming(entry.event);
+	EventBatch batch;
+	model->Dispatch(&incoming, &batch);
+	for (int32 i = 0; i < batch.CountEvents(); i++) {
+		if (batch.IsIncoming(i)) {
+			step->goesOn = true;
+			step->events.emplace_back(new BMessage(incoming));
+		} else
+			step->events.emplace_back(batch.DetachEvent(i));
+	}
+	step->result = step->events.empty() ? B_SKIP_MESSAGE : B_DISPATCH_MESSAGE;
+	step->hasPointer = true;
+	step->pointer = model->Pointer();
+}
+
+
 void
-Replay(const std::vector<TraceEntry>& entries, ReplayOutput* output)
+Replay(const std::vector<TraceEntry>& entries, TraceKind kind,
+	ReplayOutput* output)
 {
 	WheelEnhanceFilter filter;
+	InputServerModel model;
+	model.AddFilter(&filter);
 	TakeRecordedCommands();
 
 	for (const TraceEntry& entry : entries) {
@@ -40,17 +77,14 @@ Replay(const std::vector<TraceEntry>& entries, ReplayOutput* output)
 		sTraceTime = entry.time;
 		set_system_time_hook(&TraceClock);
 
-		BMessage incoming(entry.event);
-		BList outList;
 		ReplayStep step;
 		step.entry = &entry;
-		step.result = filter.Filter(&incoming, &outList);
+		if (kind == kDeviceEventTrace)
+			DispatchEvent(&model, entry, &step);
+		else
+			FilterEvent(&filter, entry, &step);
 		set_system_time_hook(NULL);
 
-		for (int32 i = 0; i < outList.CountItems(); i++) {
-			step.events.emplace_back(
-				static_cast<BMessage*>(outList.ItemAt(i)));
-		}
 		step.commands = TakeRecordedCommands();
 		step.state = gState;
 		output->Step(step);
@@ -63,7 +97,7 @@ StepAction(const ReplayStep& step)
 {
 	if (step.result == B_SKIP_MESSAGE)
 		return "dropped";
-	return step.events.empty() ? "unchanged" : "replaced";
+	return step.goesOn ? "unchanged" : "replaced";
 }
 
 

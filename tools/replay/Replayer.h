@@ -20,12 +20,20 @@
 struct ReplayStep {
 	const TraceEntry*	entry = NULL;
 	filter_result		result = B_DISPATCH_MESSAGE;
+	bool				goesOn = false;
+		// the incoming event goes on itself
 	std::vector<std::unique_ptr<BMessage> > events;
-		// the events it appended, in order
+		// the events it appended, in order; in a trace of relative motion,
+		// what applications get, the incoming event as the input server
+		// prepared it included when it goes on
 	std::vector<std::string> commands;
 		// the shell command lines it handed over
 	FilterState			state;
 		// the state after the event
+	bool				hasPointer = false;
+	BPoint				pointer;
+		// in a trace of relative motion, the input server's pointer after
+		// the event
 };
 
 
@@ -40,8 +48,12 @@ public:
 
 // Runs the trace through one filter, an event at a time, with the current
 // gSettings and gState. While an event is filtered the clock reads its "t",
-// so every run of a trace gives the same events.
-void Replay(const std::vector<TraceEntry>& entries, ReplayOutput* output);
+// so every run of a trace gives the same events. A trace of relative motion
+// runs through the input server model, whose pointer starts at the centre
+// of a 1920 x 1080 screen; the events of any other trace reach the filter as
+// written.
+void Replay(const std::vector<TraceEntry>& entries, TraceKind kind,
+	ReplayOutput* output);
 
 // "unchanged", "replaced" or "dropped".
 const char* StepAction(const ReplayStep& step);

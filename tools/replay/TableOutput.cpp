@@ -56,9 +56,11 @@ TableOutput::Step(const ReplayStep& step)
 		fStream << "-> dropped (B_SKIP_MESSAGE)";
 		if (count > 0)
 			fStream << ", discarding the " << count << " events appended";
-	} else if (count == 0)
+	} else if (step.goesOn) {
 		fStream << "-> goes on unchanged (B_DISPATCH_MESSAGE)";
-	else {
+		if (count > 0)
+			fStream << ":";
+	} else {
 		fStream << "-> replaced by " << count
 			<< (count == 1 ? " event" : " events") << " (B_DISPATCH_MESSAGE):";
 	}
@@ -71,6 +73,10 @@ TableOutput::Step(const ReplayStep& step)
 	for (const std::string& command : step.commands) {
 		fStream << kIndent << (ShellCommandsRun() ? "ran: " : "would run: ")
 			<< command << "\n";
+	}
+	if (step.hasPointer) {
+		fStream << kIndent << "pointer " << DescribePoint(step.pointer)
+			<< "\n";
 	}
 	if (fWithState)
 		fStream << kIndent << "state: " << DescribeState(step.state) << "\n";

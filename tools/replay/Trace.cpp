@@ -8,6 +8,9 @@
 
 #include <stdint.h>
 
+#include <AppDefs.h>
+#include <TypeConstants.h>
+
 #include "EventCodes.h"
 #include "EventJson.h"
 #include "JsonValues.h"
@@ -37,6 +40,59 @@ ParseWhat(const Json& value, uint32* code, std::string* error)
 	*error = "\"what\" must be an event code name, got "
 		+ JsonTypeName(value);
 	return false;
+}
+
+
+static bool
+IsMouseEvent(uint32 what)
+{
+	return what == B_MOUSE_DOWN || what == B_MOUSE_UP
+		|| what == B_MOUSE_MOVED;
+}
+
+
+/*!	Checks a mouse event against the kind of trace its first mouse event
+	made, or makes the kind. Relative motion comes as int32 "x" and "y",
+	both, and then without a "where".
+*/
+static bool
+CheckTraceKind(const BMessage& event, int32 line, TraceKind* kind,
+	int32* kindLine, std::string* error)
+{
+	if (!IsMouseEvent(event.what))
+		return true;
+
+	bool hasX = event.HasData("x", B_ANY_TYPE);
+	bool hasY = event.HasData("y", B_ANY_TYPE);
+	bool relative = hasX || hasY;
+	if (*kindLine == 0) {
+		*kind = relative ? kDeviceEventTrace : kFilterEventTrace;
+		*kindLine = line;
+	}
+
+	std::string first = " (as the first mouse event, on line "
+		+ std::to_string(*kindLine) + ", does)";
+	if (*kind == kFilterEventTrace) {
+		if (!relative)
+			return true;
+		*error = "relative motion (\"x\", \"y\") in a trace whose mouse "
+			"events give \"where\"" + first + "; write every mouse event "
+			"one way";
+		return false;
+	}
+
+	if (event.HasData("where", B_ANY_TYPE)) {
+		*error = "\"where\" in a trace of relative motion" + first
+			+ "; the pointer follows \"x\" and \"y\"";
+		return false;
+	}
+	if (!event.HasInt32("x") || !event.HasInt32("y")) {
+		*error = "a mouse event in a trace of relative motion" + first
+			+ " gives both \"x\" and \"y\" as whole numbers (0 for no "
+			"motion)";
+		return false;
+	}
+	return true;
 }
 
 
@@ -98,11 +154,14 @@ ParseTraceEvent(const std::string& text, bigtime_t previousTime,
 
 void
 ReadTrace(std::istream& input, const std::string& name,
-	std::vector<TraceEntry>* entries, std::vector<std::string>* errors)
+	std::vector<TraceEntry>* entries, std::vector<std::string>* errors,
+	TraceKind* _kind)
 {
 	std::string text;
 	bigtime_t previousTime = 0;
 	int32 line = 0;
+	TraceKind kind = kFilterEventTrace;
+	int32 kindLine = 0;
 
 	while (std::getline(input, text)) {
 		line++;
@@ -125,7 +184,8 @@ ReadTrace(std::istream& input, const std::string& name,
 		}
 
 		std::string error;
-		if (!ParseTraceEvent(text, previousTime, &entry, &error)) {
+		if (!ParseTraceEvent(text, previousTime, &entry, &error)
+			|| !CheckTraceKind(entry.event, line, &kind, &kindLine, &error)) {
 			errors->push_back(name + ":" + std::to_string(line) + ": "
 				+ error);
 			continue;
@@ -133,4 +193,7 @@ ReadTrace(std::istream& input, const std::string& name,
 		previousTime = entry.time;
 		entries->push_back(entry);
 	}
+
+	if (_kind != NULL)
+		*_kind = kind;
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <sstream>
 
 #include "EventJson.h"
@@ -86,6 +88,90 @@ TEST(Trace, EventsWrittenOutReadBackTheSame)
 }
 
 
+// The key states the input server adds to a key press are one uint8 value
+// of 16 bytes, which no typed value can hold.
+TEST(Trace, ValuesOfAnotherSizeAreWrittenAsTheirBytes)
+{
+	const uint8 states[16] = { 0, 0, 0, 0x20 };
+	BMessage event(B_KEY_DOWN);
+	event.AddData("states", B_UINT8_TYPE, states, sizeof(states));
+	event.AddUInt8("level", 7);
+
+	Json json = EventToJson(event);
+	EXPECT_EQ(json["states"].dump(), "{\"type\":\"uint8\",\"data\":"
+		"[0,0,0,32,0,0,0,0,0,0,0,0,0,0,0,0]}");
+	EXPECT_EQ(json["level"].dump(), "{\"type\":\"uint8\",\"value\":7}");
+
+	TraceEntry entry = Parse(json.dump());
+	const void* data;
+	ssize_t size;
+	ASSERT_EQ(entry.event.FindData("states", B_UINT8_TYPE, &data, &size),
+		B_OK);
+	ASSERT_EQ(size, 16);
+	EXPECT_EQ(memcmp(data, states, sizeof(states)), 0);
+	EXPECT_EQ(EventToJson(entry.event), json);
+	EXPECT_EQ(DescribeFields(entry.event, true),
+		"states: uint8 data [0,0,0,32,0,0,0,0,0,0,0,0,0,0,0,0], level: uint8 7");
+}
+
+
+TEST(Trace, FirstMouseEventDecidesHowMouseEventsAreWritten)
+{
+	struct KindCase {
+		const char*	name;
+		const char*	lines;
+		TraceKind	kind;
+		const char*	error;
+	};
+	const KindCase cases[] = {
+		{ "points", "{\"what\": \"B_MODIFIERS_CHANGED\", \"x\": 1}\n"
+			"{\"what\": \"B_MOUSE_DOWN\", \"where\": [1, 2]}\n"
+			"{\"what\": \"B_MOUSE_UP\"}\n", kFilterEventTrace, "" },
+		{ "relative motion", "{\"what\": \"B_MOUSE_WHEEL_CHANGED\"}\n"
+			"{\"what\": \"B_MOUSE_MOVED\", \"x\": 1, \"y\": 0}\n"
+			"{\"what\": \"B_MOUSE_UP\", \"x\": 0, \"y\": 0}\n",
+			kDeviceEventTrace, "" },
+		{ "no mouse event", "{\"what\": \"B_MOUSE_WHEEL_CHANGED\"}\n",
+			kFilterEventTrace, "" },
+		{ "motion after points",
+			"{\"what\": \"B_MOUSE_DOWN\", \"where\": [1, 2]}\n"
+			"{\"what\": \"B_MOUSE_MOVED\", \"y\": 3}\n", kFilterEventTrace,
+			"t:2: relative motion (\"x\", \"y\") in a trace whose mouse events "
+			"give \"where\" (as the first mouse event, on line 1, does); write "
+			"every mouse event one way" },
+		{ "a point after motion",
+			"{\"what\": \"B_MOUSE_DOWN\", \"x\": 0, \"y\": 0}\n"
+			"{\"what\": \"B_MOUSE_UP\", \"where\": [1, 1]}\n",
+			kDeviceEventTrace, "t:2: \"where\" in a trace of relative motion "
+			"(as the first mouse event, on line 1, does); the pointer follows "
+			"\"x\" and \"y\"" },
+		{ "motion missing an axis",
+			"{\"what\": \"B_MOUSE_DOWN\", \"x\": 0}\n", kDeviceEventTrace,
+			"t:1: a mouse event in a trace of relative motion (as the first "
+			"mouse event, on line 1, does) gives both \"x\" and \"y\" as whole "
+			"numbers (0 for no motion)" },
+		{ "motion that is not whole",
+			"{\"what\": \"B_MOUSE_DOWN\", \"x\": 0, \"y\": {\"type\": "
+			"\"float\", \"value\": 0.5}}\n", kDeviceEventTrace,
+			"t:1: a mouse event in a trace of relative motion (as the first "
+			"mouse event, on line 1, does) gives both \"x\" and \"y\" as whole "
+			"numbers (0 for no motion)" },
+	};
+
+	for (const KindCase& row : cases) {
+		std::istringstream input(row.lines);
+		std::vector<TraceEntry> entries;
+		std::vector<std::string> errors;
+		TraceKind kind = row.kind == kFilterEventTrace
+			? kDeviceEventTrace : kFilterEventTrace;
+		ReadTrace(input, "t", &entries, &errors, &kind);
+		EXPECT_EQ(kind, row.kind) << row.name;
+		EXPECT_EQ(errors.empty() ? "" : errors[0], row.error) << row.name;
+		EXPECT_LE(errors.size(), 1u) << row.name;
+	}
+}
+
+
 TEST(Trace, TimeDefaultsToThePreviousAndNeverGoesBack)
 {
 	std::istringstream input(
@@ -128,7 +214,10 @@ TEST(Trace, MalformedLinesSayWhatIsWrong)
 			"field \"buttons\": an empty array gives the field no value" },
 		{ "{\"what\": \"B_MOUSE_UP\", \"x\": {\"type\": \"int8\"}}",
 			"field \"x\": a typed field is written {\"type\": ..., \"value\": "
-			"...} and nothing else" },
+			"...} or {\"type\": ..., \"data\": [bytes]} and nothing else" },
+		{ "{\"what\": \"B_KEY_DOWN\", \"states\": {\"type\": \"uint8\", "
+			"\"data\": [1, 256]}}", "field \"states\" (uint8): 256 is out of "
+			"the byte range (0 to 255)" },
 		{ "{\"what\": \"B_MOUSE_UP\", \"x\": {\"type\": \"int8\", \"value\": "
 			"-129}}", "field \"x\" (int8): -129 is out of the int8 range (-128 "
 			"to 127)" },
