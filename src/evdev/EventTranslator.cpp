@@ -1,0 +1,403 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ */
+
+
+#include "EventTranslator.h"
+
+#include <AppDefs.h>
+#include <InterfaceDefs.h>
+
+#include <math.h>
+#include <stdio.h>
+
+#include "HaikuKeys.h"
+#include "ModifierKeys.h"
+
+
+static int32
+WholeRelative(float delta)
+{
+	if (!(delta > -2147483520.0f && delta < 2147483520.0f))
+		return delta > 0 ? INT32_MAX : -INT32_MAX;
+	return (int32)lroundf(delta);
+}
+
+
+EventTranslator::EventTranslator(OutputQueue* output)
+	:
+	fOutput(output),
+	fLog(NULL),
+	fTime(0),
+	fFrameOpen(false),
+	fSplitPending(false),
+	fEmitted(0),
+	fStepMark(0),
+	fSplitBeforeStep(false)
+{
+}
+
+
+void
+EventTranslator::SetTime(bigtime_t time)
+{
+	// Records held back by a gap are later than the input that followed;
+	// their times stay in order.
+	if (time > fTime)
+		fTime = time;
+}
+
+
+void
+EventTranslator::Pass(const InputRecord& record, const Frame* frame)
+{
+	_Emit(record, false);
+
+	if (!fOptions.hiRes || frame == NULL || record.type != EV_REL)
+		return;
+
+	// libinput takes a wheel frame without hi-res counts from a hi-res
+	// device as a sign that those are broken.
+	int64 hiRes = (int64)record.value * kWheelStep;
+	if (hiRes > INT32_MAX || hiRes < -INT32_MAX)
+		hiRes = hiRes > 0 ? INT32_MAX : -INT32_MAX;
+	if (record.code == REL_WHEEL && !frame->hasWheelHiRes)
+		_Emit(EV_REL, REL_WHEEL_HI_RES, (int32)hiRes);
+	else if (record.code == REL_HWHEEL && !frame->hasHWheelHiRes)
+		_Emit(EV_REL, REL_HWHEEL_HI_RES, (int32)hiRes);
+}
+
+
+void
+EventTranslator::Translate(const BMessage& event)
+{
+	switch (event.what) {
+		case B_MOUSE_DOWN:
+		case B_MOUSE_UP:
+		{
+			BPoint where;
+			if (event.FindPoint("where", &where) == B_OK)
+				_MoveTo(where);
+			_SetButtons(event.GetInt32("buttons", 0));
+			break;
+		}
+
+		case B_MOUSE_MOVED:
+		{
+			BPoint where;
+			if (event.FindPoint("where", &where) == B_OK)
+				_MoveTo(where);
+			break;
+		}
+
+		case B_MOUSE_WHEEL_CHANGED:
+			_Wheel(event.GetFloat("be:wheel_delta_x", 0),
+				event.GetFloat("be:wheel_delta_y", 0));
+			break;
+
+		case B_MODIFIERS_CHANGED:
+			_BeginStep();
+			_SetModifiers((uint32)event.GetInt32("modifiers", 0));
+			_EndStep();
+			break;
+
+		case B_KEY_DOWN:
+		case B_UNMAPPED_KEY_DOWN:
+			_KeyStroke(event, true);
+			break;
+
+		case B_KEY_UP:
+		case B_UNMAPPED_KEY_UP:
+			_KeyStroke(event, false);
+			break;
+
+		case B_CUT:
+		case B_COPY:
+		case B_PASTE:
+			_Clipboard(event.what);
+			break;
+
+		default:
+			if (fWarn) {
+				char text[96];
+				snprintf(text, sizeof(text), "an event of code 0x%08x has no "
+					"evdev form; not sent", (unsigned)event.what);
+				fWarn(text);
+			}
+			break;
+	}
+}
+
+
+void
+EventTranslator::EndFrame(const InputRecord& end)
+{
+	if (fFrameOpen) {
+		InputRecord record = end;
+		record.type = EV_SYN;
+		record.code = SYN_REPORT;
+		_Append(record);
+		fFrameOpen = false;
+	}
+	fChanged.reset();
+	fSplitPending = false;
+}
+
+
+void
+EventTranslator::ReleaseAll()
+{
+	InputRecord end = MakeRecord(fTime, EV_SYN, SYN_REPORT, 0);
+	EndFrame(end);
+	for (size_t code = 0; code < fDown.size(); code++) {
+		if (fDown[code])
+			_Emit(EV_KEY, (uint16)code, 0);
+	}
+	EndFrame(end);
+	fWheelX.Reset();
+	fWheelY.Reset();
+}
+
+
+// #pragma mark - private
+
+
+void
+EventTranslator::_Emit(uint16 type, uint16 code, int32 value)
+{
+	_Emit(MakeRecord(fTime, type, code, value), true);
+}
+
+
+/*!	Sends \a record in the frame under way. With \a split, a key or button
+	that changed in that frame already starts a new frame after the gap.
+*/
+void
+EventTranslator::_Emit(const InputRecord& record, bool split)
+{
+	bool keyChange = record.type == EV_KEY && record.code < fDown.size()
+		&& (record.value == 0 || record.value == 1);
+	if (fSplitPending || (split && keyChange && fChanged[record.code]))
+		_NewFrame();
+
+	if (keyChange) {
+		fChanged[record.code] = true;
+		fDown[record.code] = record.value != 0;
+	}
+
+	InputRecord sent = record;
+	if (RecordTime(sent) < fTime) {
+		InputRecord timed = MakeRecord(fTime, 0, 0, 0);
+		sent.input_event_sec = timed.input_event_sec;
+		sent.input_event_usec = timed.input_event_usec;
+	}
+	_Append(sent);
+	fFrameOpen = true;
+	fEmitted++;
+}
+
+
+void
+EventTranslator::_Append(const InputRecord& record)
+{
+	fOutput->Append(record);
+	if (fLog != NULL)
+		fLog->push_back(record);
+}
+
+
+void
+EventTranslator::_SetKey(uint16 code, bool down)
+{
+	if (fDown[code] != down)
+		_Emit(EV_KEY, code, down ? 1 : 0);
+}
+
+
+// Closes the frame under way; what comes next waits the gap after it.
+void
+EventTranslator::_NewFrame()
+{
+	fSplitPending = false;
+	fChanged.reset();
+	if (!fFrameOpen)
+		return;
+
+	_Append(MakeRecord(fTime, EV_SYN, SYN_REPORT, 0));
+	fFrameOpen = false;
+	fOutput->Wait(fOptions.gap);
+	fTime += fOptions.gap;
+}
+
+
+// A step of a key stroke: a frame of its own, with gaps around it.
+void
+EventTranslator::_BeginStep()
+{
+	fStepMark = fEmitted;
+	fSplitBeforeStep = fSplitPending;
+	if (fFrameOpen)
+		fSplitPending = true;
+}
+
+
+void
+EventTranslator::_EndStep()
+{
+	if (fEmitted != fStepMark)
+		fSplitPending = true;
+	else
+		fSplitPending = fSplitBeforeStep;
+}
+
+
+void
+EventTranslator::_MoveTo(BPoint where)
+{
+	if (!isfinite(where.x) || !isfinite(where.y))
+		return;
+
+	int32 deltaX = WholeRelative(where.x - fPointer.x);
+	int32 deltaY = WholeRelative(where.y - fPointer.y);
+	if (deltaX != 0)
+		_Emit(EV_REL, REL_X, deltaX);
+	if (deltaY != 0)
+		_Emit(EV_REL, REL_Y, deltaY);
+	fPointer = where;
+}
+
+
+void
+EventTranslator::_SetButtons(int32 buttons)
+{
+	for (const MouseButton& button : kMouseButtons)
+		_SetKey(button.code, (buttons & button.bit) != 0);
+}
+
+
+void
+EventTranslator::_Wheel(float deltaX, float deltaY)
+{
+	// Haiku counts the wheel downwards, evdev upwards.
+	int32 notches;
+	int32 units = fWheelY.Add(-deltaY, &notches);
+	if (notches != 0)
+		_Emit(EV_REL, REL_WHEEL, notches);
+	if (units != 0 && fOptions.hiRes)
+		_Emit(EV_REL, REL_WHEEL_HI_RES, units);
+
+	units = fWheelX.Add(deltaX, &notches);
+	if (notches != 0)
+		_Emit(EV_REL, REL_HWHEEL, notches);
+	if (units != 0 && fOptions.hiRes)
+		_Emit(EV_REL, REL_HWHEEL_HI_RES, units);
+}
+
+
+/*!	Holds down the modifier keys of \a modifiers and lets go of the others.
+	A kind given without its sides is held by whichever of its keys is down
+	already, else by the left one.
+*/
+void
+EventTranslator::_SetModifiers(uint32 modifiers)
+{
+	for (int32 i = 0; i < kModifierKindCount; i++) {
+		const ModifierKind& kind = kModifierKinds[i];
+		bool left = false;
+		bool right = false;
+		if ((modifiers & kind.modifier) != 0) {
+			left = (modifiers & kind.leftModifier) != 0;
+			right = (modifiers & kind.rightModifier) != 0;
+			if (!left && !right) {
+				left = fDown[kind.leftKey];
+				right = fDown[kind.rightKey];
+				if (!left && !right)
+					left = true;
+			}
+		}
+		_SetKey(kind.leftKey, left);
+		_SetKey(kind.rightKey, right);
+	}
+}
+
+
+// The modifier keys down, a bit each: left and right of each kind in turn.
+uint8
+EventTranslator::_ModifierKeysDown() const
+{
+	uint8 keys = 0;
+	for (int32 i = 0; i < kModifierKindCount; i++) {
+		if (fDown[kModifierKinds[i].leftKey])
+			keys |= 1 << (2 * i);
+		if (fDown[kModifierKinds[i].rightKey])
+			keys |= 1 << (2 * i + 1);
+	}
+	return keys;
+}
+
+
+void
+EventTranslator::_SetModifierKeys(uint8 keys)
+{
+	for (int32 i = 0; i < kModifierKindCount; i++) {
+		_SetKey(kModifierKinds[i].leftKey, (keys & (1 << (2 * i))) != 0);
+		_SetKey(kModifierKinds[i].rightKey,
+			(keys & (1 << (2 * i + 1))) != 0);
+	}
+}
+
+
+void
+EventTranslator::_KeyStroke(const BMessage& event, bool down)
+{
+	int32 key = event.GetInt32("key", -1);
+	uint16 code;
+	if (!LinuxKeyCode(key, &code)) {
+		if (fWarn) {
+			char text[96];
+			snprintf(text, sizeof(text), "Haiku key code %" B_PRId32
+				" (0x%02" B_PRIx32 ") has no Linux key; not typed", key,
+				(uint32)key);
+			fWarn(text);
+		}
+		return;
+	}
+
+	_BeginStep();
+	_SetKey(code, down);
+	_EndStep();
+}
+
+
+void
+EventTranslator::_Clipboard(uint32 what)
+{
+	if (fOptions.clipboardKeys) {
+		_Type(what == B_CUT ? KEY_CUT : what == B_COPY ? KEY_COPY
+			: KEY_PASTE);
+		return;
+	}
+
+	uint8 keys = _ModifierKeysDown();
+	_BeginStep();
+	_SetModifiers(B_CONTROL_KEY);
+	_EndStep();
+	_Type(what == B_CUT ? KEY_X : what == B_COPY ? KEY_C : KEY_V);
+	_BeginStep();
+	_SetModifierKeys(keys);
+	_EndStep();
+}
+
+
+// Presses and releases a key, a step each.
+void
+EventTranslator::_Type(uint16 code)
+{
+	_BeginStep();
+	_SetKey(code, true);
+	_EndStep();
+	_BeginStep();
+	_SetKey(code, false);
+	_EndStep();
+}

@@ -1,0 +1,128 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ */
+#ifndef _EVENT_TRANSLATOR_H
+#define _EVENT_TRANSLATOR_H
+
+
+#include <Message.h>
+#include <Point.h>
+
+#include <bitset>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Frame.h"
+#include "OutputQueue.h"
+#include "WheelAxis.h"
+
+
+struct TranslatorOptions {
+	bool			hiRes = true;
+		// wheel as hi-res units with whole notches alongside, or notches only
+	bigtime_t		gap = 30000;
+		// between the frames of a multi-click or a key stroke
+	bool			clipboardKeys = false;
+		// cut, copy and paste as KEY_CUT, KEY_COPY, KEY_PASTE, not Ctrl+X,
+		// Ctrl+C, Ctrl+V
+};
+
+
+/*!	Turns what the input server hands on back into evdev records, as
+	applications are to get them, and keeps what it told them: the keys and
+	buttons down, the pointer, the wheel's remainders.
+
+	Events that went on unchanged come out as the records they came from.
+	Of the events a filter made, presses and releases come out as the
+	changes of the buttons against what was sent last, moved to their
+	"where" first; motion as the change of the pointer; the wheel in hi-res
+	units; key strokes as key presses with the modifier keys they need, a
+	frame a step. A button changed twice in one frame starts a new frame
+	after a gap, so that the device's debouncing does not swallow clicks.
+*/
+class EventTranslator {
+public:
+	typedef std::function<void(const std::string&)> WarningHandler;
+
+								EventTranslator(OutputQueue* output);
+
+			void				SetOptions(const TranslatorOptions& options)
+									{ fOptions = options; }
+			void				SetWarningHandler(WarningHandler handler)
+									{ fWarn = handler; }
+			// Every record sent is also appended here, while set.
+			void				SetLog(std::vector<InputRecord>* log)
+									{ fLog = log; }
+
+			// The time of the records sent from now on, as the input that
+			// causes them.
+			void				SetTime(bigtime_t time);
+
+			// A record that goes on as it came. A low-resolution wheel
+			// record of a frame without hi-res gets its hi-res companion.
+			void				Pass(const InputRecord& record,
+									const Frame* frame = NULL);
+			// The pointer moved with an event that went on as it came.
+			void				PointerMoved(BPoint where)
+									{ fPointer = where; }
+
+			void				Translate(const BMessage& event);
+
+			// Ends the frame under way, if anything went into it, with a
+			// SYN_REPORT of the value of \a end.
+			void				EndFrame(const InputRecord& end);
+
+			// Lets go of every key and button down, in a frame of its own.
+			void				ReleaseAll();
+
+			BPoint				Pointer() const { return fPointer; }
+			void				SetPointer(BPoint pointer)
+									{ fPointer = pointer; }
+			bool				IsDown(uint16 code) const
+									{ return code < fDown.size()
+										&& fDown[code]; }
+
+private:
+			void				_Emit(uint16 type, uint16 code, int32 value);
+			void				_Emit(const InputRecord& record, bool split);
+			void				_Append(const InputRecord& record);
+			void				_SetKey(uint16 code, bool down);
+			void				_NewFrame();
+			void				_BeginStep();
+			void				_EndStep();
+
+			void				_MoveTo(BPoint where);
+			void				_SetButtons(int32 buttons);
+			void				_Wheel(float deltaX, float deltaY);
+			void				_SetModifiers(uint32 modifiers);
+			uint8				_ModifierKeysDown() const;
+			void				_SetModifierKeys(uint8 keys);
+			void				_KeyStroke(const BMessage& event, bool down);
+			void				_Clipboard(uint32 what);
+			void				_Type(uint16 code);
+
+private:
+			OutputQueue*		fOutput;
+			TranslatorOptions	fOptions;
+			WarningHandler		fWarn;
+			std::vector<InputRecord>* fLog;
+
+			bigtime_t			fTime;
+			bool				fFrameOpen;
+			bool				fSplitPending;
+				// the next record starts a new frame after the gap
+			uint64				fEmitted;
+			uint64				fStepMark;
+			bool				fSplitBeforeStep;
+			std::bitset<KEY_CNT> fDown;
+			std::bitset<KEY_CNT> fChanged;
+				// keys and buttons changed in the frame under way
+			BPoint				fPointer;
+			WheelAxis			fWheelX;
+			WheelAxis			fWheelY;
+};
+
+
+#endif	// _EVENT_TRANSLATOR_H

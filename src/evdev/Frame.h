@@ -1,0 +1,62 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ */
+#ifndef _FRAME_H
+#define _FRAME_H
+
+
+#include <vector>
+
+#include "InputRecords.h"
+
+
+// The kinds of records that stand for an event of the mouse.
+enum RecordGroup {
+	kButtonGroup,
+		// BTN_LEFT, BTN_RIGHT, BTN_MIDDLE going down or up
+	kMotionGroup,
+		// REL_X, REL_Y
+	kWheelGroup,
+		// REL_WHEEL, REL_HWHEEL and their hi-res counts
+	kGroupCount
+		// none of them
+};
+
+RecordGroup GroupOf(const InputRecord& record);
+
+
+/*!	The records of a device from one SYN_REPORT to the next, and what they
+	say about the mouse. A record that belongs to none of the groups goes on
+	as it came.
+*/
+struct Frame {
+			std::vector<InputRecord> records;
+				// in their order, MSC_SCAN left out; the last one is the
+				// SYN_REPORT that ends the frame
+			int32			groupStart[kGroupCount];
+				// index of the first record of each group, or -1
+
+			int8			buttons[kMouseButtonCount];
+				// the new state of BTN_LEFT, BTN_RIGHT, BTN_MIDDLE: 0 or 1,
+				// -1 where the frame says nothing
+			int64			relX;
+			int64			relY;
+			int64			wheel;
+			int64			wheelHiRes;
+			int64			hwheel;
+			int64			hwheelHiRes;
+			bool			hasWheelHiRes;
+			bool			hasHWheelHiRes;
+
+							Frame() { Clear(); }
+
+			void			Clear();
+			bool			Has(RecordGroup group) const
+								{ return groupStart[group] >= 0; }
+			bigtime_t		Time() const
+								{ return RecordTime(records.back()); }
+};
+
+
+#endif	// _FRAME_H

@@ -1,0 +1,177 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ */
+
+
+#include "Framer.h"
+
+#include "ModifierKeys.h"
+
+
+static inline int64
+Sum(int64 sum, int32 value)
+{
+	// No stream of real reports comes near; a made-up one must not overflow.
+	int64 result;
+	if (__builtin_add_overflow(sum, value, &result))
+		return sum;
+	return result;
+}
+
+
+Framer::Framer()
+	:
+	fDropping(false),
+	fHasCarry(false)
+{
+	fFrame.records.reserve(64);
+}
+
+
+Framer::Action
+Framer::Add(const InputRecord& record)
+{
+	if (fDropping) {
+		if (record.type == EV_SYN && record.code == SYN_REPORT)
+			fDropping = false;
+		return kDropped;
+	}
+
+	switch (record.type) {
+		case EV_SYN:
+			if (record.code == SYN_REPORT) {
+				fFrame.records.push_back(record);
+				return kFrameEnds;
+			}
+			if (record.code == SYN_DROPPED) {
+				fDropping = true;
+				if (fFrame.records.empty())
+					return kDropped;
+				return _EndFrame(record);
+			}
+			break;
+
+		case EV_MSC:
+			if (record.code == MSC_SCAN)
+				return kDropped;
+			break;
+
+		case EV_KEY:
+			// Repeats (value 2) change nothing and go on as they came.
+			if ((record.value == 0 || record.value == 1)
+				&& ModifierKeys::IsModifierKey(record.code))
+				return kModifierKey;
+			break;
+	}
+
+	RecordGroup group = GroupOf(record);
+	if (group == kButtonGroup) {
+		for (int32 i = 0; i < kMouseButtonCount; i++) {
+			if (record.code == kMouseButtons[i].code
+				&& fFrame.buttons[i] >= 0
+				&& fFrame.buttons[i] != record.value) {
+				// A press and its release in one frame: two frames, or the
+				// click would be lost.
+				return _Carry(record);
+			}
+		}
+	}
+
+	if (fFrame.records.size() + 1 >= kMaxFrameRecords) {
+		// No device sends frames this long; a stream that does is cut
+		// into frames of a bounded size, losing nothing.
+		return _Carry(record);
+	}
+
+	if (group != kGroupCount) {
+		if (fFrame.groupStart[group] < 0)
+			fFrame.groupStart[group] = (int32)fFrame.records.size();
+		_Count(record);
+	}
+	// Anything else goes on as it came, in its place.
+	fFrame.records.push_back(record);
+	return kKept;
+}
+
+
+bool
+Framer::Finish()
+{
+	fDropping = false;
+	if (fFrame.records.empty())
+		return false;
+	return _EndFrame(fFrame.records.back()) == kFrameEnds;
+}
+
+
+void
+Framer::NextFrame()
+{
+	fFrame.Clear();
+	if (fHasCarry) {
+		fHasCarry = false;
+		Add(fCarry);
+	}
+}
+
+
+/*!	Ends the frame before \a record, with a SYN_REPORT of the record's time
+	that the stream did not have.
+*/
+Framer::Action
+Framer::_EndFrame(const InputRecord& record)
+{
+	InputRecord end = record;
+	end.type = EV_SYN;
+	end.code = SYN_REPORT;
+	end.value = 0;
+	fFrame.records.push_back(end);
+	return kFrameEnds;
+}
+
+
+/*!	Ends the frame before \a record, which then begins the next one. */
+Framer::Action
+Framer::_Carry(const InputRecord& record)
+{
+	fCarry = record;
+	fHasCarry = true;
+	return _EndFrame(record);
+}
+
+
+void
+Framer::_Count(const InputRecord& record)
+{
+	if (record.type == EV_KEY) {
+		for (int32 i = 0; i < kMouseButtonCount; i++) {
+			if (record.code == kMouseButtons[i].code)
+				fFrame.buttons[i] = (int8)record.value;
+		}
+		return;
+	}
+
+	switch (record.code) {
+		case REL_X:
+			fFrame.relX = Sum(fFrame.relX, record.value);
+			break;
+		case REL_Y:
+			fFrame.relY = Sum(fFrame.relY, record.value);
+			break;
+		case REL_WHEEL:
+			fFrame.wheel = Sum(fFrame.wheel, record.value);
+			break;
+		case REL_WHEEL_HI_RES:
+			fFrame.wheelHiRes = Sum(fFrame.wheelHiRes, record.value);
+			fFrame.hasWheelHiRes = true;
+			break;
+		case REL_HWHEEL:
+			fFrame.hwheel = Sum(fFrame.hwheel, record.value);
+			break;
+		case REL_HWHEEL_HI_RES:
+			fFrame.hwheelHiRes = Sum(fFrame.hwheelHiRes, record.value);
+			fFrame.hasHWheelHiRes = true;
+			break;
+	}
+}

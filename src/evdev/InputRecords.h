@@ -1,0 +1,62 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ */
+#ifndef _INPUT_RECORDS_H
+#define _INPUT_RECORDS_H
+
+
+#include <SupportDefs.h>
+
+#include <linux/input.h>
+
+
+// The records of an evdev stream, as interception-tools pass them on.
+typedef struct input_event InputRecord;
+
+
+// The three buttons the filter knows, and their bits in a Haiku button mask.
+struct MouseButton {
+	uint16		code;
+	int32		bit;
+};
+
+static const MouseButton kMouseButtons[] = {
+	{ BTN_LEFT, 1 },
+	{ BTN_RIGHT, 2 },
+	{ BTN_MIDDLE, 4 },
+};
+static const int32 kMouseButtonCount = 3;
+
+static const int32 kWheelStep = 120;
+	// hi-res wheel units of one notch
+
+
+inline bigtime_t
+RecordTime(const InputRecord& record)
+{
+	return (bigtime_t)record.input_event_sec * 1000000
+		+ record.input_event_usec;
+}
+
+
+inline InputRecord
+MakeRecord(bigtime_t time, uint16 type, uint16 code, int32 value)
+{
+	bigtime_t seconds = time / 1000000;
+	bigtime_t micros = time % 1000000;
+	if (micros < 0) {
+		seconds--;
+		micros += 1000000;
+	}
+	InputRecord record;
+	record.input_event_sec = seconds;
+	record.input_event_usec = micros;
+	record.type = type;
+	record.code = code;
+	record.value = value;
+	return record;
+}
+
+
+#endif	// _INPUT_RECORDS_H

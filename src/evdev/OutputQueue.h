@@ -1,0 +1,61 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ */
+#ifndef _OUTPUT_QUEUE_H
+#define _OUTPUT_QUEUE_H
+
+
+#include <SupportDefs.h>
+
+#include <deque>
+#include <vector>
+
+#include "InputRecords.h"
+
+
+/*!	The records on their way out, in order. Records that may go out at once
+	gather in one run, so that a whole batch of frames takes one write. A
+	frame that has to wait a while after the one before it (the next click
+	of a multi-click, the next step of a key stroke) starts a run of its own,
+	and every record after it waits behind it.
+*/
+class OutputQueue {
+public:
+								OutputQueue();
+
+			void				Append(const InputRecord& record);
+
+			// The records appended from now on go out \a gap microseconds
+			// after those appended before.
+			void				Wait(bigtime_t gap);
+
+			// The records that may go out now.
+			const InputRecord*	Ready(size_t* count) const;
+			// They went out.
+			void				TakeReady();
+
+			// Whether records wait behind a gap; the first gap.
+			bool				IsWaiting() const
+									{ return fRuns.size() > 1; }
+			bigtime_t			NextGap() const;
+			// The gap has passed: the next run may go out.
+			void				Release();
+
+			bool				IsEmpty() const;
+			size_t				CountRecords() const;
+
+private:
+			struct Run {
+				bigtime_t		gap;
+				std::vector<InputRecord> records;
+			};
+
+			std::deque<Run>		fRuns;
+				// the first may go out; each one after waits its gap after
+				// the one before has gone
+			std::vector<std::vector<InputRecord> > fSpare;
+};
+
+
+#endif	// _OUTPUT_QUEUE_H

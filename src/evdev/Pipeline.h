@@ -1,0 +1,82 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ */
+#ifndef _PIPELINE_H
+#define _PIPELINE_H
+
+
+#include <vector>
+
+#include "EventBatch.h"
+#include "EventTranslator.h"
+#include "Framer.h"
+#include "InputServerModel.h"
+#include "ModifierKeys.h"
+#include "MouseDevice.h"
+#include "OutputQueue.h"
+#include "Tandemix.h"
+
+
+// Told of every frame handled, with its records and the records sent for it.
+class PipelineObserver {
+public:
+	virtual						~PipelineObserver() {}
+
+	virtual	void				FrameHandled(const InputRecord* in,
+									size_t inCount, const InputRecord* out,
+									size_t outCount) = 0;
+};
+
+
+/*!	The filter between an evdev mouse and applications, without any I/O:
+	records go in one by one, each one down the same line: gathered into
+	frames, turned into the events Haiku's mouse and keyboard drivers send,
+	through the input server with the filter, and translated back into
+	records, which wait in the output queue. The filter's clock reads the
+	time of the frame being handled. There is one pipeline a process: the
+	filter keeps its settings and state in globals.
+*/
+class Pipeline {
+public:
+								Pipeline(OutputQueue* output);
+								~Pipeline();
+
+			void				SetOptions(const TranslatorOptions& options)
+									{ fTranslator.SetOptions(options); }
+			void				SetWarningHandler(
+									EventTranslator::WarningHandler handler)
+									{ fTranslator.SetWarningHandler(handler); }
+			void				SetObserver(PipelineObserver* observer);
+
+			void				Process(const InputRecord& record);
+
+			// The end of the input: a frame left open is handled as it
+			// stands, then every key and button down is let go.
+			void				Finish();
+
+			const EventTranslator& Translator() const { return fTranslator; }
+			const InputServerModel& Model() const { return fModel; }
+
+private:
+			void				_HandleFrame(const Frame& frame);
+			void				_HandleModifierKey(const InputRecord& record);
+			void				_PassGroup(const Frame& frame,
+									RecordGroup group);
+			void				_KeepPointerExact();
+			void				_Observe(const InputRecord* in, size_t count);
+
+private:
+			Framer				fFramer;
+			MouseDevice			fMouse;
+			ModifierKeys		fModifierKeys;
+			WheelEnhanceFilter	fFilter;
+			InputServerModel	fModel;
+			EventTranslator		fTranslator;
+			EventBatch			fBatches[kGroupCount];
+			PipelineObserver*	fObserver;
+			std::vector<InputRecord> fLog;
+};
+
+
+#endif	// _PIPELINE_H

@@ -1,0 +1,52 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ */
+
+
+#include "WheelAxis.h"
+
+#include "InputRecords.h"
+
+#include <math.h>
+
+
+// A delta beyond this many notches is taken as this many: far more than any
+// wheel or drag reports, and the sums stay far from overflowing.
+static const double kMaxNotches = 1e6;
+
+
+WheelAxis::WheelAxis()
+{
+	Reset();
+}
+
+
+int32
+WheelAxis::Add(float notches, int32* _notches)
+{
+	double value = notches;
+	if (value != value)
+		value = 0;
+	else if (value > kMaxNotches)
+		value = kMaxNotches;
+	else if (value < -kMaxNotches)
+		value = -kMaxNotches;
+
+	fThousandths += llround(value * kWheelStep * 1000);
+	int32 units = (int32)(fThousandths / 1000);
+	fThousandths -= (int64)units * 1000;
+
+	fUnits += units;
+	*_notches = fUnits / kWheelStep;
+	fUnits -= *_notches * kWheelStep;
+	return units;
+}
+
+
+void
+WheelAxis::Reset()
+{
+	fThousandths = 0;
+	fUnits = 0;
+}
