@@ -17,9 +17,15 @@
 	as a detached process of its own and ends as soon as that process exists:
 	it forks a child, which starts a session of its own, forks the process
 	that becomes the shell and exits at once; the thread only waits for that
-	child. Its time in the add-on's code is two forks, whatever the command
-	does. The shell is no child of the input server, so nothing is left to
-	reap when it ends.
+	child. Its time in the add-on's code is one fork and the wait for a
+	child that forks once and exits, whatever the command does. The shell
+	is no child of the input server, so nothing is left to reap when it
+	ends.
+
+	Forking copies the input server's address space (copy on write): while
+	that runs, its other threads may wait for it when they allocate memory.
+	That costs an event handled at that moment a fraction of a millisecond,
+	once per command.
 
 	Rewriting the command instead ("(command) &" for a shell that returns at
 	once) would change what the command line means: a comment or an unclosed
