@@ -24,8 +24,8 @@
 
 	Forking copies the input server's address space (copy on write): while
 	that runs, its other threads may wait for it when they allocate memory.
-	That costs an event handled at that moment a fraction of a millisecond,
-	once per command.
+	An event handled at that moment can be delayed by the length of the
+	fork, once per command.
 
 	Rewriting the command instead ("(command) &" for a shell that returns at
 	once) would change what the command line means: a comment or an unclosed
