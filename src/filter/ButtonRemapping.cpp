@@ -33,8 +33,18 @@ WheelEnhanceFilter::_MouseDown(BMessage* message, BList* outList)
 
 	filter_result res = B_SKIP_MESSAGE;
 
-	// A press holds every button that is down: a button missing from it was
-	// let go while Option was held, unseen by the filter.
+	// A press holds every button that is down, so it is matched against the
+	// buttons still down: one missing from it went up unseen by the filter.
+	// That is a release made while Option was held, or one that came in the
+	// same mouse report as this press (the mouse driver then sends only this
+	// B_MOUSE_DOWN, with the new mask). Both are wanted: the chord is the one
+	// the hand forms now, as if the release had come on its own. Primary
+	// held, then one report with "buttons" 2 is the secondary pressed from
+	// rest (chord 3), not the primary held with the secondary added; matched
+	// against the primary it would be no chord and the user's press would be
+	// lost. Unlike a release of its own, a press lets go of no virtual
+	// button: one still down stays in the mask of the press built here and
+	// goes up with the next release.
 	gState.old_buttons &= buttons;
 
 	int32 cmdidx = -1;

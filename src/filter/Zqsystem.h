@@ -9,11 +9,12 @@
 #include <SupportDefs.h>
 
 
-// Runs a command line through the system shell on a detached thread of low
-// priority and returns at once, without waiting for it.
+// Runs a command line through the system shell in the background and returns
+// at once, without waiting for it: a detached thread of low priority starts
+// the shell as a process of its own and ends as soon as that process exists.
 void Zqsystem(char* incommand);
 
-// The thread body: runs the command, then frees its copy.
+// The thread body: starts the shell on the command, then frees its copy.
 int32 Zqsystemthreadproc(char* command);
 
 

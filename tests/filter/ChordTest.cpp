@@ -180,6 +180,16 @@ TEST_F(ChordTest, PressesCompleteTheChordOfTheButtonsHeldBefore)
 			{ { true, 7, -1 }, { false, 4, 0 }, { true, 6, 8 } } },
 		{ "after a fourth button, from rest again",
 			{ { true, 8, -1 }, { false, 0, 0 }, { true, 1, 0 } } },
+		// One mouse report lets a button go and presses another: a single
+		// press with the new mask, matched against the buttons still down.
+		{ "one report lets the primary go and presses the secondary",
+			{ { true, 1, 0 }, { true, 2, 3 } } },
+		{ "one report lets one of two go and adds the third",
+			{ { true, 1, 0 }, { true, 3, 1 }, { true, 6, 5 } } },
+		{ "one report lets the held one go and presses the two others",
+			{ { true, 1, 0 }, { true, 6, -1 } } },
+		{ "one report lets the added one go and adds the third",
+			{ { true, 4, 6 }, { true, 5, 7 }, { true, 6, 8 } } },
 	};
 
 	NumberChords();
@@ -392,6 +402,27 @@ TEST_F(ChordTest, DefaultPasteChordInTheMiddleOfADrag)
 	EXPECT_TRUE(Run(Up(B_TERTIARY_MOUSE_BUTTON, BPoint(50, 70))).Dropped());
 	EXPECT_TRUE(Run(Up(0, BPoint(50, 70))).Dropped());
 	EXPECT_EQ(gState.old_buttons, 0);
+	EXPECT_EQ(gState.old_internal_buttons, 0);
+}
+
+
+// With the built-in settings: the primary clicked and held, then one report
+// lets it go and presses the secondary. Applications get the secondary press
+// with the virtual primary still down in it, and both go up with the release.
+TEST_F(ChordTest, OneReportLettingTheHeldButtonGoAndPressingAnother)
+{
+	const BPoint where(30, 40);
+	EXPECT_EQ(Shapes(Run(Down(B_PRIMARY_MOUSE_BUTTON, where))),
+		std::vector<std::string>{ Press(1, 1, where) });
+
+	FilterOutput press = Run(Down(B_SECONDARY_MOUSE_BUTTON, where));
+	EXPECT_EQ(press.result, B_DISPATCH_MESSAGE);
+	EXPECT_EQ(Shapes(press), std::vector<std::string>{ Press(3, 1, where) });
+	EXPECT_EQ(gState.old_internal_buttons, 3);
+	EXPECT_EQ(gState.old_buttons, B_SECONDARY_MOUSE_BUTTON);
+
+	EXPECT_EQ(Shapes(Run(Up(0, where))),
+		std::vector<std::string>{ Release(0, where) });
 	EXPECT_EQ(gState.old_internal_buttons, 0);
 }
 

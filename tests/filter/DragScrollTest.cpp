@@ -279,6 +279,27 @@ TEST_F(DragScrollTest, ReferenceIsTheLastPressHandled)
 }
 
 
+// A press without "where" reads it as Haiku reads a missing point, (0, 0):
+// scrolling then measures from there, not from the press before.
+TEST_F(DragScrollTest, PressWithoutAPointMeasuresFromTheOrigin)
+{
+	PressTertiary(BPoint(100, 100));
+	EXPECT_TRUE(Run(Up(0, BPoint(100, 100))).Dropped());
+
+	BMessage press(B_MOUSE_DOWN);
+	press.AddInt64("when", TestClock::Peek());
+	press.AddInt32("modifiers", 0);
+	press.AddInt32("buttons", B_TERTIARY_MOUSE_BUTTON);
+	EXPECT_TRUE(Run(press).Dropped());
+	EXPECT_EQ(gState.mousedown, BPoint(0, 0));
+
+	bigtime_t now = TestClock::Peek();
+	FilterOutput output = Run(Moved(B_TERTIARY_MOUSE_BUTTON, BPoint(10, 20)));
+	ASSERT_EQ(output.Count(), 1u);
+	ExpectWheel(output[0], now, 10 * 0.1f, 20 * 0.1f);
+}
+
+
 // A drag as a hand makes it: the tertiary button goes down at (200, 150),
 // the pointer wanders, comes back over the press point, Control and then
 // Shift come and go, and the button goes up. Every motion event is replaced

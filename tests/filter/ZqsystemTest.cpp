@@ -12,11 +12,20 @@
 
 #include "Zqsystem.h"
 
+#include <atomic>
+#include <mutex>
+
 #include <dirent.h>
 #include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 
 namespace {
@@ -145,9 +154,97 @@ RunnerThreads()
 }
 
 
-// While the command runs, its thread is named "ownthreadsystem" and has a
-// higher nice value than the thread that called the runner.
-TEST_F(ZqsystemTest, RunsOnANamedThreadOfLowerPriority)
+// Waits until no thread of the runner is left, for up to ten seconds;
+// returns how long that took, in microseconds, or -1.
+bigtime_t
+WaitForRunnerThreadsToEnd(bigtime_t since)
+{
+	const bigtime_t deadline = since + 10000000;
+	while (!RunnerThreads().empty()
+		|| find_thread("ownthreadsystem") != B_NAME_NOT_FOUND) {
+		if (system_time() > deadline)
+			return -1;
+		snooze(500);
+	}
+	return system_time() - since;
+}
+
+
+// The command outlives the thread that started it: the thread is gone while
+// the command still sleeps, the command is no child of this process (and no
+// child that started it is left to reap), and it goes on to finish.
+TEST_F(ZqsystemTest, ThreadEndsOnceTheCommandHasStarted)
+{
+	const bigtime_t start = system_time();
+	Run(InFolder(fFolder, WriteCommand("started", "") + "; sleep 2; "
+		+ WriteCommand("done", "done")));
+
+	const bigtime_t threadTime = WaitForRunnerThreadsToEnd(start);
+	ASSERT_GE(threadTime, 0) << "the runner's thread is still there";
+	EXPECT_FALSE(FileExists(fFolder.File("done")))
+		<< "the thread ended only with the command";
+	RecordProperty("thread_microseconds", std::to_string(threadTime));
+
+	errno = 0;
+	EXPECT_EQ(waitpid(-1, NULL, WNOHANG), -1);
+	EXPECT_EQ(errno, ECHILD);
+
+	EXPECT_TRUE(WaitForFile(fFolder.File("started")));
+	ASSERT_TRUE(WaitForFile(fFolder.File("done")));
+	EXPECT_EQ(ReadFile(fFolder.File("done")), "done");
+}
+
+
+// Counts the forks made on threads named like the runner's, with the nice
+// value of the last such thread. Fork handlers run on the thread that calls
+// fork(), in the process that forks; a process forked from this one forks
+// again without being counted. The handler only reads a file and stores
+// atomics: it runs inside fork(), where the C library and the sanitizers may
+// hold locks of their own.
+class ForkWatcher {
+public:
+	static void Install()
+	{
+		static std::once_flag installed;
+		std::call_once(installed, [] {
+			sProcess = getpid();
+			pthread_atfork(&_BeforeFork, NULL, NULL);
+		});
+	}
+
+	static int RunnerForks() { return sRunnerForks.load(); }
+	static int RunnerNice() { return sRunnerNice.load(); }
+
+private:
+	static void _BeforeFork()
+	{
+		if (getpid() != sProcess)
+			return;
+
+		char name[32] = {};
+		int file = open("/proc/thread-self/comm", O_RDONLY);
+		if (file < 0)
+			return;
+		ssize_t length = read(file, name, sizeof(name) - 1);
+		close(file);
+		if (length <= 0 || strcmp(name, "ownthreadsystem\n") != 0)
+			return;
+
+		errno = 0;
+		sRunnerNice.store(getpriority(PRIO_PROCESS, 0));
+		sRunnerForks.fetch_add(1);
+	}
+
+	static inline pid_t sProcess = -1;
+	static inline std::atomic<int> sRunnerForks{0};
+	static inline std::atomic<int> sRunnerNice{0};
+};
+
+
+// The command runs with a higher nice value than the thread that called the
+// runner; it was forked from a thread named "ownthreadsystem" of that
+// priority.
+TEST_F(ZqsystemTest, StartsTheCommandFromANamedThreadOfLowerPriority)
 {
 	errno = 0;
 	const int callerNice = getpriority(PRIO_PROCESS, 0);
@@ -155,22 +252,75 @@ TEST_F(ZqsystemTest, RunsOnANamedThreadOfLowerPriority)
 	if (callerNice >= 19)
 		GTEST_SKIP() << "the tests already run at the lowest priority";
 
-	Run(InFolder(fFolder, WriteCommand("started", "") + "; "
-		+ WaitCommand("go") + "; " + WriteCommand("done", "")));
-	ASSERT_TRUE(WaitForFile(fFolder.File("started")));
+	ForkWatcher::Install();
+	const int forks = ForkWatcher::RunnerForks();
 
-	std::vector<pid_t> threads = RunnerThreads();
-	EXPECT_FALSE(threads.empty());
-	for (pid_t thread : threads) {
-		errno = 0;
-		int nice = getpriority(PRIO_PROCESS, thread);
-		if (errno == 0) {
-			EXPECT_GT(nice, callerNice) << "thread " << thread;
-		}
-	}
+	Run(InFolder(fFolder, "nice > nice.part && mv nice.part nice"));
+	ASSERT_TRUE(WaitForFile(fFolder.File("nice")));
+	ASSERT_GE(WaitForRunnerThreadsToEnd(system_time()), 0);
 
-	TouchFile(fFolder.File("go"));
-	EXPECT_TRUE(WaitForFile(fFolder.File("done")));
+	const int commandNice = atoi(ReadFile(fFolder.File("nice")).c_str());
+	EXPECT_GT(commandNice, callerNice);
+	EXPECT_EQ(ForkWatcher::RunnerForks(), forks + 1);
+	EXPECT_EQ(ForkWatcher::RunnerNice(), commandNice);
+}
+
+
+// An empty command line is started like any other: a process is forked for
+// it, which ends at once (it held the write end of a pipe, which reads as
+// closed then), and the runner goes on working.
+TEST_F(ZqsystemTest, RunsAnEmptyCommandLine)
+{
+	ForkWatcher::Install();
+	const int forks = ForkWatcher::RunnerForks();
+
+	int pipeEnds[2];
+	ASSERT_EQ(pipe(pipeEnds), 0);
+	Run("");
+	// The write end is passed on only while this process still has it.
+	ASSERT_GE(WaitForRunnerThreadsToEnd(system_time()), 0);
+	close(pipeEnds[1]);
+
+	struct pollfd readEnd = { pipeEnds[0], POLLIN, 0 };
+	EXPECT_EQ(poll(&readEnd, 1, 10000), 1);
+	char byte;
+	EXPECT_EQ(read(pipeEnds[0], &byte, 1), 0);
+	close(pipeEnds[0]);
+	EXPECT_EQ(ForkWatcher::RunnerForks(), forks + 1);
+
+	Run(InFolder(fFolder, WriteCommand("after", "after")));
+	EXPECT_TRUE(WaitForFile(fFolder.File("after")));
+}
+
+
+// Blocked and ignored signals of the process that runs the filter are not
+// passed on: the shell starts with none of either.
+TEST_F(ZqsystemTest, CommandStartsWithNoSignalBlockedOrIgnored)
+{
+	sigset_t blocked;
+	sigset_t previousMask;
+	sigemptyset(&blocked);
+	sigaddset(&blocked, SIGUSR2);
+	ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &blocked, &previousMask), 0);
+	struct sigaction ignore = {};
+	ignore.sa_handler = SIG_IGN;
+	struct sigaction previousAction;
+	ASSERT_EQ(sigaction(SIGPIPE, &ignore, &previousAction), 0);
+
+	// The runner's thread takes the signal mask of the thread that makes it.
+	// The shell reads its own status itself: the programs it forks start
+	// with no signal blocked anyway.
+	Run(InFolder(fFolder, "while read -r line; do case $line in"
+		" SigBlk*|SigIgn*) echo \"$line\";; esac; done < /proc/$$/status"
+		" > signals.part && mv signals.part signals"));
+	const bool written = WaitForFile(fFolder.File("signals"));
+
+	sigaction(SIGPIPE, &previousAction, NULL);
+	pthread_sigmask(SIG_SETMASK, &previousMask, NULL);
+
+	ASSERT_TRUE(written);
+	EXPECT_EQ(ReadFile(fFolder.File("signals")),
+		"SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
 }
 
 

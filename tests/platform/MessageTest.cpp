@@ -180,7 +180,9 @@ TYPED_TEST(MessageTypedTest, ReplaceChangesOnlyThatValue)
 }
 
 
-TYPED_TEST(MessageTypedTest, FailedFindLeavesOutputUntouched)
+// As on Haiku, a lookup that fails sets its output to zero (false, 0,
+// (0, 0), or NULL for strings and data), whatever it held before.
+TYPED_TEST(MessageTypedTest, FailedFindZeroesItsOutput)
 {
 	typedef TypeParam Traits;
 	BMessage message;
@@ -198,17 +200,25 @@ TYPED_TEST(MessageTypedTest, FailedFindLeavesOutputUntouched)
 		{ "field", -1, B_BAD_INDEX },
 		{ NULL, 0, B_BAD_VALUE },
 	};
+	const typename Traits::Type zero = typename Traits::Type();
 	for (const auto& testCase : kCases) {
 		SCOPED_TRACE(testCase.name != NULL ? testCase.name : "NULL");
 		typename Traits::Type value = Traits::Sentinel();
 		EXPECT_EQ(testCase.expected,
 			Traits::FindAt(message, testCase.name, testCase.index, &value));
-		EXPECT_TRUE(Traits::Equal(Traits::Sentinel(), value));
+		EXPECT_TRUE(Traits::Equal(zero, value));
 		if (testCase.index == 0) {
+			value = Traits::Sentinel();
 			EXPECT_EQ(testCase.expected,
 				Traits::Find(message, testCase.name, &value));
-			EXPECT_TRUE(Traits::Equal(Traits::Sentinel(), value));
+			EXPECT_TRUE(Traits::Equal(zero, value));
 		}
+
+		const void* data = &value;
+		ssize_t size = 77;
+		EXPECT_EQ(testCase.expected, message.FindData(testCase.name,
+			Traits::kCode, testCase.index, &data, &size));
+		EXPECT_EQ(NULL, data);
 	}
 
 	EXPECT_EQ(B_BAD_VALUE, Traits::Find(message, "field", NULL));
@@ -276,7 +286,7 @@ TEST(MessageTest, InterleavedValuesAreFoundInAddOrder)
 	}
 	int8 byte = 42;
 	EXPECT_EQ(B_BAD_INDEX, message.FindInt8("byte", 3, &byte));
-	EXPECT_EQ(42, byte);
+	EXPECT_EQ(0, byte);
 	EXPECT_STREQ("abc", message.GetString("bytes"));
 	EXPECT_EQ(0x3c, message.GetInt32("key", 0));
 }
@@ -323,8 +333,17 @@ TEST(MessageTest, GetInfoByPositionFollowsFieldOrder)
 	EXPECT_EQ(B_BAD_INDEX, message.GetInfo(B_ANY_TYPE, -1, &name, &type));
 	EXPECT_EQ(B_BAD_INDEX, message.GetInfo(B_INT32_TYPE, 3, &name, &type));
 	EXPECT_EQ(B_BAD_TYPE, message.GetInfo(B_STRING_TYPE, 0, &name, &type));
-	EXPECT_EQ(B_NAME_NOT_FOUND, message.GetInfo("missing", &type));
-	EXPECT_EQ(B_BAD_VALUE, message.GetInfo(NULL, &type));
+
+	// A name not found has no values, as on Haiku; the type is left alone.
+	int32 count = 5;
+	type = B_RAW_TYPE;
+	EXPECT_EQ(B_NAME_NOT_FOUND, message.GetInfo("missing", &type, &count));
+	EXPECT_EQ(0, count);
+	EXPECT_EQ(B_RAW_TYPE, type);
+	count = 5;
+	EXPECT_EQ(B_BAD_VALUE, message.GetInfo(NULL, &type, &count));
+	EXPECT_EQ(0, count);
+	EXPECT_EQ(B_NAME_NOT_FOUND, message.GetInfo("missing", NULL));
 
 	EXPECT_EQ(6, message.CountNames(B_ANY_TYPE));
 	EXPECT_EQ(3, message.CountNames(B_INT32_TYPE));
@@ -369,7 +388,7 @@ TEST(MessageTest, RemovedFieldsLeaveTheOthersInOrder)
 	EXPECT_TRUE(message.IsEmpty());
 	int32 value = 9;
 	EXPECT_EQ(B_NAME_NOT_FOUND, message.FindInt32("b", &value));
-	EXPECT_EQ(9, value);
+	EXPECT_EQ(0, value);
 }
 
 

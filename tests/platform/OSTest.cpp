@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include <errno.h>
 #include <pthread.h>
@@ -199,10 +200,13 @@ TEST(OSTest, LowPriorityThreadRunsNicer)
 }
 
 
-TEST(OSTest, ResumeRejectsUnknownAndResumedThreads)
+// As on Haiku, resuming a thread that runs already does nothing and
+// succeeds; only a thread that is not there is an error.
+TEST(OSTest, ResumeFailsOnlyForThreadsThatAreNotThere)
 {
 	EXPECT_EQ(B_BAD_THREAD_ID, resume_thread(-1));
-	EXPECT_EQ(B_BAD_THREAD_ID, resume_thread(find_thread(NULL)));
+	EXPECT_EQ(B_BAD_THREAD_ID, resume_thread(0));
+	EXPECT_EQ(B_OK, resume_thread(find_thread(NULL)));
 
 	ThreadReport report;
 	report.mayFinish = false;
@@ -212,7 +216,7 @@ TEST(OSTest, ResumeRejectsUnknownAndResumedThreads)
 	EXPECT_EQ(thread, find_thread("resumed twice"));
 	ASSERT_EQ(B_OK, resume_thread(thread));
 	ASSERT_TRUE(WaitFor([&] { return report.ran.load(); }));
-	EXPECT_EQ(B_BAD_THREAD_ID, resume_thread(thread));
+	EXPECT_EQ(B_OK, resume_thread(thread));
 
 	// Once the thread has ended, it is forgotten.
 	report.mayFinish = true;
@@ -220,6 +224,12 @@ TEST(OSTest, ResumeRejectsUnknownAndResumedThreads)
 		return find_thread("resumed twice") == B_NAME_NOT_FOUND;
 	}));
 	EXPECT_EQ(B_BAD_THREAD_ID, resume_thread(thread));
+
+	// The same for a thread the layer did not spawn, by its Linux id.
+	thread_id ended = -1;
+	std::thread([&] { ended = find_thread(NULL); }).join();
+	ASSERT_GT(ended, 0);
+	EXPECT_EQ(B_BAD_THREAD_ID, resume_thread(ended));
 }
 
 

@@ -97,8 +97,9 @@ ReadTraceText(const std::string& path, std::string* name, std::string* text,
 }
 
 
-// The runner's threads are detached; give commands still running a bounded
-// time to finish before the process ends and takes them along.
+// The runner's threads are detached and only start their commands, which
+// then run on by themselves; give threads still starting one a bounded time
+// before the process ends and takes them along.
 static void
 WaitForCommands(double seconds)
 {
@@ -143,8 +144,9 @@ main(int argc, char** argv)
 		"Run the shell commands of chords (otherwise only shown as "
 		"\"would run\")");
 	app.add_option("--wait", waitSeconds, "With --run-commands, how long to "
-		"wait at the end for commands still running, in seconds (default "
-		"5; 0 does not wait)")
+		"wait at the end for commands still being started, in seconds "
+		"(default 5; 0 does not wait); the commands run on after the tool "
+		"has ended")
 		->check(CLI::NonNegativeNumber);
 	explainOption->excludes(dumpOption);
 	explainOption->excludes(runOption);

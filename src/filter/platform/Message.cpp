@@ -241,6 +241,9 @@ status_t
 BMessage::GetInfo(const char* name, type_code* typeFound,
 	int32* countFound) const
 {
+	// As on Haiku, a name not found has no values; its type stays as it was.
+	if (countFound != NULL)
+		*countFound = 0;
 	if (name == NULL)
 		return B_BAD_VALUE;
 
@@ -465,6 +468,8 @@ BMessage::FindData(const char* name, type_code type, int32 index,
 	if (data == NULL)
 		return B_BAD_VALUE;
 
+	// As on Haiku, a failed lookup gives no data.
+	*data = NULL;
 	uint32 offset;
 	status_t status = _FindValue(name, type, index, &offset);
 	if (status != B_OK)
@@ -549,6 +554,7 @@ BMessage::FindString(const char* name, int32 index, const char** string) const
 	if (string == NULL)
 		return B_BAD_VALUE;
 
+	*string = NULL;
 	uint32 offset;
 	status_t status = _FindValue(name, B_STRING_TYPE, index, &offset);
 	if (status != B_OK)
@@ -960,11 +966,14 @@ BMessage::_FindFixed(const char* name, type_code type, int32 index,
 
 	uint32 offset;
 	status_t status = _FindValue(name, type, index, &offset);
-	if (status != B_OK)
+	if (status == B_OK && read_header(fArena, offset).size != size)
+		status = B_BAD_DATA;
+	if (status != B_OK) {
+		// As on Haiku, a failed lookup gives zero: false, 0, (0, 0). Every
+		// fixed-size type has all bits clear there.
+		memset(data, 0, size);
 		return status;
-
-	if (read_header(fArena, offset).size != size)
-		return B_BAD_DATA;
+	}
 
 	copy_value((char*)data, fArena + offset + sizeof(value_header), size);
 	return B_OK;

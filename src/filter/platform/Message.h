@@ -5,6 +5,10 @@
  * Fields and values live in storage inside the object, so building a typical
  * input event costs no allocation beyond the BMessage itself; a message that
  * outgrows it moves to the heap.
+ *
+ * As on Haiku, a Find...() that fails sets its output to zero (FindString()
+ * and FindData() to NULL), and GetInfo() by name reports a count of 0 for a
+ * field it does not find.
  */
 #ifndef _MESSAGE_H
 #define _MESSAGE_H

@@ -215,9 +215,21 @@ spawn_thread(thread_func function, const char* name, int32 priority,
 }
 
 
+/*!	Starts a spawned thread that waits to be resumed. As on Haiku, resuming
+	a thread that already runs does nothing and succeeds, whether spawned or
+	not (such as the main thread, by its Linux thread id); only a thread that
+	does not exist, or no longer does, is an error.
+*/
 status_t
 resume_thread(thread_id thread)
 {
+	if (thread < 0)
+		return B_BAD_THREAD_ID;
+	if (thread < kFirstSpawnedThreadId) {
+		return syscall(SYS_tgkill, getpid(), thread, 0) == 0
+			? B_OK : B_BAD_THREAD_ID;
+	}
+
 	status_t status = B_BAD_THREAD_ID;
 
 	pthread_mutex_lock(&gThreadLock);
@@ -226,8 +238,8 @@ resume_thread(thread_id thread)
 			if (!entry->resumed) {
 				entry->resumed = true;
 				pthread_cond_broadcast(&gThreadCondition);
-				status = B_OK;
 			}
+			status = B_OK;
 			break;
 		}
 	}
