@@ -133,3 +133,135 @@ TEST_F(PipelineTest, BuiltinSettingsMapEveryEventBothWays)
 
 
 }	// namespace
+
+
+struct SettingsCase {
+	const char*	name;
+	int32		chord;
+	const char*	command;
+	bool		clipboardKeys;
+	bool		hiRes;
+	const char*	input;
+	const char*	output;
+};
+
+
+const SettingsCase kSettingsCases[] = {
+	{ "a double click in one press, with a gap between every change", 0,
+		"PRIMARY_MOUSE_BUTTON_DOUBLE", false, true,
+		"BTN_LEFT 1 | BTN_LEFT 0",
+		"BTN_LEFT 1 ~ BTN_LEFT 0 ~ BTN_LEFT 1 | BTN_LEFT 0" },
+	{ "a triple click", 3, "SECONDARY_MOUSE_BUTTON 3", false, true,
+		"BTN_RIGHT 1 | BTN_RIGHT 0",
+		"BTN_RIGHT 1 ~ BTN_RIGHT 0 ~ BTN_RIGHT 1 ~ BTN_RIGHT 0 ~ BTN_RIGHT 1 | "
+		"BTN_RIGHT 0" },
+	{ "the left button clicks the middle one", 0, "TERTIARY_MOUSE_BUTTON",
+		false, true, "BTN_LEFT 1 | BTN_LEFT 0", "BTN_MIDDLE 1 | BTN_MIDDLE 0" },
+	{ "a key stroke: its modifiers, the key down and up, the modifiers back",
+		1, "KEY_SHIFT__38_9_1_9_\t", false, true,
+		"BTN_LEFT 1 | BTN_RIGHT 1 | BTN_RIGHT 0 | BTN_LEFT 0",
+		"BTN_LEFT 1 | KEY_LEFTSHIFT 1 ~ KEY_TAB 1 ~ KEY_TAB 0 ~ "
+		"KEY_LEFTSHIFT 0 | BTN_LEFT 0" },
+	{ "a key stroke while Control is held lets go of it for the stroke", 1,
+		"KEY_OPTION__97_28_1_28_\x1c", false, true,
+		"KEY_RIGHTCTRL 1 | BTN_LEFT 1 | BTN_RIGHT 1 | BTN_RIGHT 0 | "
+		"BTN_LEFT 0 | KEY_RIGHTCTRL 0",
+		"KEY_RIGHTCTRL 1 | BTN_LEFT 1 | KEY_RIGHTCTRL 0, KEY_LEFTMETA 1 ~ "
+		"KEY_LEFT 1 ~ KEY_LEFT 0 ~ KEY_RIGHTCTRL 1, KEY_LEFTMETA 0 | "
+		"BTN_LEFT 0 | KEY_RIGHTCTRL 0" },
+	{ "a key stroke with a key Linux does not have is skipped", 1,
+		"KEY__127_0_0_", false, true,
+		"BTN_LEFT 1 | BTN_RIGHT 1 | BTN_RIGHT 0 | BTN_LEFT 0",
+		"BTN_LEFT 1 | BTN_LEFT 0" },
+	{ "cut as its own key", 8, "SYSMSG_CUT", true, true,
+		"BTN_MIDDLE 1 | BTN_RIGHT 1 | BTN_RIGHT 0 | BTN_MIDDLE 0",
+		"KEY_CUT 1 ~ KEY_CUT 0" },
+	{ "copy with Ctrl+C", 8, "SYSMSG_COPY", false, true,
+		"BTN_MIDDLE 1 | BTN_RIGHT 1 | BTN_RIGHT 0 | BTN_MIDDLE 0",
+		"KEY_LEFTCTRL 1 ~ KEY_C 1 ~ KEY_C 0 ~ KEY_LEFTCTRL 0" },
+	{ "a shell command runs nothing here", 1, "beep", false, true,
+		"BTN_LEFT 1 | BTN_RIGHT 1 | BTN_RIGHT 0 | BTN_LEFT 0",
+		"BTN_LEFT 1 | BTN_LEFT 0" },
+	{ "without hi-res only whole notches", 0, "PRIMARY_MOUSE_BUTTON", false,
+		false, "REL_WHEEL 4 | REL_WHEEL 4 | REL_WHEEL 4 | REL_HWHEEL -10",
+		"REL_WHEEL 1 | REL_HWHEEL -1" },
+};
+
+
+TEST_F(PipelineTest, CommandsAndOptionsComeOutAsApplicationsTakeThem)
+{
+	std::vector<std::string> reported;
+	CommandRunner::SetReporter([&reported](const std::string& command) {
+		reported.push_back(command);
+	});
+
+	for (const SettingsCase& row : kSettingsCases) {
+		gSettings = FilterSettings();
+		SetCommand(row.chord, row.command);
+		gSettings.swallowclick[row.chord] = false;
+		TranslatorOptions options;
+		options.clipboardKeys = row.clipboardKeys;
+		options.hiRes = row.hiRes;
+		fWarnings.clear();
+		EXPECT_EQ(Run(row.input, options), row.output) << row.name;
+	}
+
+	EXPECT_EQ(reported, std::vector<std::string>{ "beep" });
+	CommandRunner::SetReporter(NULL);
+}
+
+
+TEST_F(PipelineTest, KeyWithoutLinuxCodeIsReported)
+{
+	SetCommand(1, "KEY__127_0_0_");
+	Run("BTN_LEFT 1 | BTN_RIGHT 1 | BTN_RIGHT 0 | BTN_LEFT 0");
+	ASSERT_EQ(fWarnings.size(), 2u);
+	EXPECT_EQ(fWarnings[0], "Haiku key code 127 (0x7f) has no Linux key; "
+		"not typed");
+}
+
+
+// A thousand steps of a tenth of a notch sum to exactly 100 notches, however
+// the float deltas round: nothing is lost or made up along the way.
+TEST_F(PipelineTest, WheelRemaindersAddUpExactly)
+{
+	struct WheelCase {
+		const char*	name;
+		int32		hiRes;
+		float		factor;
+		int64		units;
+		int64		notches;
+	};
+	const WheelCase cases[] = {
+		{ "0.1 of a notch a step", 120, 0.1f, 12000, 100 },
+		{ "the other way", -120, 0.1f, -12000, -100 },
+		{ "0.7 of a notch a step", 120, 0.7f, 84000, 700 },
+		{ "a hi-res wheel's 1/8 notch at 0.3", 15, 0.3f, 4500, 37 },
+	};
+
+	for (const WheelCase& row : cases) {
+		gSettings = FilterSettings();
+		gSettings.factorY[0] = row.factor;
+		std::vector<InputRecord> input;
+		for (int32 i = 0; i < 1000; i++) {
+			bigtime_t time = 1000000 + i * 10000;
+			input.push_back(MakeRecord(time, EV_REL, REL_WHEEL_HI_RES,
+				row.hiRes));
+			input.push_back(MakeRecord(time, EV_SYN, SYN_REPORT, 0));
+		}
+		std::vector<size_t> gaps;
+		std::vector<InputRecord> output = RunRecords(input,
+			TranslatorOptions(), &gaps);
+
+		int64 units = 0;
+		int64 notches = 0;
+		for (const InputRecord& record : output) {
+			if (record.type == EV_REL && record.code == REL_WHEEL_HI_RES)
+				units += record.value;
+			if (record.type == EV_REL && record.code == REL_WHEEL)
+				notches += record.value;
+		}
+		EXPECT_EQ(units, row.units) << row.name;
+		EXPECT_EQ(notches, row.notches) << row.name;
+	}
+}
