@@ -1,0 +1,172 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ *
+ * tandemix-evdev as udevmon runs it: its options, its settings file and
+ * SIGHUP, its ends.
+ */
+
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "ProgramFixture.h"
+#include "StreamText.h"
+
+
+namespace {
+
+
+class ProgramTest : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		char folder[] = "/tmp/tandemix-program-XXXXXX";
+		ASSERT_NE(mkdtemp(folder), nullptr);
+		fFolder = folder;
+	}
+
+	void TearDown() override
+	{
+		std::string command = "rm -rf " + fFolder;
+		EXPECT_EQ(system(command.c_str()), 0);
+	}
+
+	std::string WriteSettings(const std::string& name, const std::string& text)
+	{
+		std::string path = fFolder + "/" + name;
+		std::ofstream(path) << text;
+		return path;
+	}
+
+	static std::vector<std::string> Command(std::vector<std::string> options)
+	{
+		options.insert(options.begin(), TANDEMIX_EVDEV);
+		return options;
+	}
+
+	std::string			fFolder;
+};
+
+
+TEST_F(ProgramTest, BadSettingsFileStopsItBeforeAnyEvent)
+{
+	std::string path = WriteSettings("bad.json", "{\n  \"factorY\": [1]\n}\n");
+	RunningProgram program(Command({ "-c", path }));
+	program.Write(StreamRecords("BTN_LEFT 1 | BTN_LEFT 0"));
+	program.CloseInput();
+	EXPECT_EQ(program.Wait(), 2);
+	EXPECT_TRUE(program.ReadRecords(1, 0).empty());
+	EXPECT_NE(program.Errors().find(path + ": factorY"), std::string::npos)
+		<< program.Errors();
+}
+
+
+TEST_F(ProgramTest, BadOptionsAreRefused)
+{
+	const std::vector<std::vector<std::string> > cases = {
+		{ "--hires", "maybe" },
+		{ "--click-gap", "-1" },
+		{ "--clipboard", "mouse" },
+		{ "--commands-as", "root" },
+		{ "--commands-as", "no-such-user-here" },
+		{ "-c", "/no/such/file.json" },
+	};
+	for (const std::vector<std::string>& options : cases) {
+		RunningProgram program(Command(options));
+		EXPECT_EQ(program.Wait(), 2) << options[0] << " " << options[1];
+	}
+}
+
+
+TEST_F(ProgramTest, SighupReadsTheSettingsAgainAndKeepsThemWhenBad)
+{
+	std::string path = WriteSettings("s.json", "{\"factorY\": [0.1, 1]}");
+	RunningProgram program(Command({ "-c", path }));
+	std::vector<InputRecord> notch = StreamRecords("REL_WHEEL -1");
+
+	program.Write(notch);
+	EXPECT_EQ(StreamText(program.ReadRecords(2)), "REL_WHEEL_HI_RES -12");
+
+	WriteSettings("s.json", "{\"factorY\": [1, 1]}");
+	program.Signal(SIGHUP);
+	ASSERT_TRUE(program.WaitForError("read " + path + " again"));
+	program.Write(notch);
+	EXPECT_EQ(StreamText(program.ReadRecords(5)), "REL_WHEEL_HI_RES -12 | "
+		"REL_WHEEL -1, REL_WHEEL_HI_RES -120");
+
+	WriteSettings("s.json", "{\"factorY\": [1, \"fast\"]}");
+	program.Signal(SIGHUP);
+	ASSERT_TRUE(program.WaitForError("keeping the settings in use: " + path
+		+ ": factorY[1]"));
+	program.Write(notch);
+	program.CloseInput();
+	EXPECT_EQ(program.Wait(), 0);
+	EXPECT_EQ(StreamText(program.ReadRecords(8, 0)), "REL_WHEEL_HI_RES -12 | "
+		"REL_WHEEL -1, REL_WHEEL_HI_RES -120 | "
+		"REL_WHEEL -1, REL_WHEEL_HI_RES -120");
+}
+
+
+TEST_F(ProgramTest, EndsLettingGoOfEverythingDown)
+{
+	for (int signal : { 0, SIGTERM, SIGINT }) {
+		RunningProgram program(Command({}));
+		program.Write(StreamRecords("BTN_LEFT 1 | KEY_LEFTSHIFT 1 | BTN_SIDE 1"));
+		program.ReadRecords(6);
+		if (signal == 0)
+			program.CloseInput();
+		else
+			program.Signal(signal);
+		EXPECT_EQ(program.Wait(), 0) << signal;
+		EXPECT_EQ(StreamText(program.ReadRecords(10, 0)), "BTN_LEFT 1 | "
+			"KEY_LEFTSHIFT 1 | BTN_SIDE 1 | KEY_LEFTSHIFT 0, BTN_LEFT 0, "
+			"BTN_SIDE 0") << signal;
+	}
+}
+
+
+TEST_F(ProgramTest, OutputThatCannotBeWrittenEndsIt)
+{
+	RunningProgram program(Command({}));
+	program.CloseOutput();
+	program.Write(StreamRecords("REL_X 1"));
+	EXPECT_EQ(program.Wait(), 1);
+	EXPECT_TRUE(program.WaitForError("cannot write the events"))
+		<< program.Errors();
+}
+
+
+TEST_F(ProgramTest, VerboseSaysWhatCameInAndWentOut)
+{
+	RunningProgram program(Command({ "-v" }));
+	program.Write(StreamRecords("BTN_MIDDLE 1 | REL_X 10"));
+	program.CloseInput();
+	EXPECT_EQ(program.Wait(), 0);
+	EXPECT_EQ(program.Errors(),
+		"in 1.000000: BTN_MIDDLE 1 SYN_REPORT -> out nothing\n"
+		"in 1.010000: REL_X 10 SYN_REPORT -> out 1.010000: REL_HWHEEL 1 "
+		"REL_HWHEEL_HI_RES 120 SYN_REPORT\n"
+		"in (end) -> out nothing\n");
+}
+
+
+TEST_F(ProgramTest, ShellCommandsAreOnlyReportedByDefault)
+{
+	RunningProgram program(Command({}));
+	program.Write(StreamRecords("BTN_LEFT 1 | BTN_RIGHT 1 | BTN_RIGHT 0 | "
+		"BTN_LEFT 0"));
+	program.CloseInput();
+	EXPECT_EQ(program.Wait(), 0);
+	EXPECT_EQ(program.Errors(), "tandemix-evdev: would run (no --commands-as):"
+		" beep\n");
+}
+
+
+}	// namespace
