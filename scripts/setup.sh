@@ -7,6 +7,7 @@ packages=(
 	build-essential cmake pkg-config
 	googletest libgtest-dev libgmock-dev libbenchmark-dev
 	nlohmann-json3-dev libcli11-dev
+	libevdev-dev evemu-tools python3-yaml
 	clang libclang-rt-dev
 	python3
 )

@@ -46,18 +46,25 @@ static const char* const kDescription =
 	"read what applications would get.";
 
 static const char* const kFooter =
-	"\nEvemu text has one event a line,\n"
+	"\nto-raw reads evemu text, one event a line, as in\n"
 	"  E: SECONDS.MICROSECONDS TYPE CODE VALUE\n"
 	"with TYPE and CODE in hexadecimal and VALUE in decimal, optionally "
 	"followed by a comment starting with #. The device description "
 	"evemu-record writes first (lines starting with #, N:, I:, P:, B:, A:, "
-	"L: or S:) and blank lines are skipped.\n\n"
+	"L: or S:) and blank lines are skipped. A malformed line is reported "
+	"with its file and line number, and nothing after it is written.\n\n"
+	"to-text writes each event as evemu-record does, with the names of its "
+	"type and code in a comment. Bytes left over at the end that make no "
+	"whole record are reported after every whole one is written.\n\n"
+	"Both write what they have read at once, so a live stream can be piped "
+	"through.\n\n"
 	"Examples:\n"
-	"  evemu-record /dev/input/event5 > mouse.events\n"
+	"  evemu-record /dev/input/event5 > mouse.events\n\n"
 	"  tandemix-evconv to-raw mouse.events | tandemix-evdev | "
-	"tandemix-evconv to-text\n"
+	"tandemix-evconv to-text\n\n"
 	"  interception /dev/input/event5 | tandemix-evconv to-text\n\n"
-	"Exit status: 0 on success, 1 when reading or writing fails, 2 for "
+	"Exit status:\n"
+	"0 on success, 1 when reading or writing fails, 2 for "
 	"malformed input, an input file that cannot be opened, or a bad command "
 	"line.";
 
@@ -191,20 +198,16 @@ main(int argc, char** argv)
 	app.require_subcommand(1);
 
 	std::string textPath = "-";
-	CLI::App* toRaw = app.add_subcommand("to-raw", "Read evemu text from "
-		"FILE (or standard input) and write raw struct input_event records "
-		"to standard output. A malformed line is reported with its file and "
-		"line number; nothing after it is written.");
+	CLI::App* toRaw = app.add_subcommand("to-raw", "Convert evemu text from "
+		"FILE or standard input to raw events on standard output");
 	toRaw->add_option("FILE", textPath, "Evemu text, - for standard input "
-		"(the default)");
+		"(the default)")->type_name("");
 
 	std::string rawPath = "-";
-	CLI::App* toText = app.add_subcommand("to-text", "Read raw struct "
-		"input_event records from FILE (or standard input) and write evemu "
-		"text to standard output, as evemu-record writes it, with the names "
-		"of types and codes in comments.");
+	CLI::App* toText = app.add_subcommand("to-text", "Convert raw events from "
+		"FILE or standard input to evemu text on standard output");
 	toText->add_option("FILE", rawPath, "Raw events, - for standard input "
-		"(the default)");
+		"(the default)")->type_name("");
 
 	try {
 		app.parse(argc, argv);
