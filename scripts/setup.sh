@@ -7,7 +7,7 @@ packages=(
 	build-essential cmake pkg-config
 	googletest libgtest-dev libgmock-dev libbenchmark-dev
 	nlohmann-json3-dev libcli11-dev
-	libevdev-dev interception-tools
+	libevdev-dev evemu-tools interception-tools python3-yaml
 	clang libclang-rt-dev
 	python3
 )

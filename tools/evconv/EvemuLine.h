@@ -1,0 +1,40 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ */
+#ifndef _EVEMU_LINE_H
+#define _EVEMU_LINE_H
+
+
+#include <linux/input.h>
+
+#include <string>
+#include <string_view>
+
+
+// One line of evemu text, as evemu-record writes it:
+//
+//	E: 1.011366 0002 0000 -003	# EV_REL / REL_X                -3
+//
+// "E:", the time as SECONDS.MICROSECONDS, the type and the code in hex
+// (an optional 0x is accepted), the value in decimal (zero-padded or not),
+// and optionally blanks and a "#" comment. The header evemu-record writes
+// before the events (lines starting with "#", "N:", "I:", "P:", "B:", "A:",
+// "L:" or "S:") and blank lines are no events.
+enum EvemuLineKind {
+	kEvemuEvent,
+	kEvemuNoEvent,
+		// a header line, a comment or a blank line
+	kEvemuMalformed
+};
+
+
+// Reads one line, without its line break (a trailing carriage return is
+// taken as a blank). For kEvemuEvent, event holds the line's event; for
+// kEvemuMalformed, error says what is wrong, e.g.
+// "the type 0x10000 is above 0xffff".
+EvemuLineKind ParseEvemuLine(std::string_view line, input_event* event,
+	std::string* error);
+
+
+#endif	// _EVEMU_LINE_H

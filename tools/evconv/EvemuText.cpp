@@ -1,0 +1,143 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ */
+
+
+#include "EvemuText.h"
+
+#include <libevdev/libevdev.h>
+#include <stdio.h>
+
+#include "EvemuLine.h"
+
+
+EvemuTextParser::EvemuTextParser(const std::string& name)
+	:
+	fName(name),
+	fLine(0)
+{
+}
+
+
+void
+EvemuTextParser::Feed(std::string_view text, std::vector<input_event>* events)
+{
+	size_t start = 0;
+	for (;;) {
+		size_t end = text.find('\n', start);
+		if (end == std::string_view::npos)
+			break;
+		if (fPartial.empty())
+			_Line(text.substr(start, end - start), events);
+		else {
+			fPartial.append(text.substr(start, end - start));
+			_Line(fPartial, events);
+			fPartial.clear();
+		}
+		start = end + 1;
+	}
+	fPartial.append(text.substr(start));
+}
+
+
+void
+EvemuTextParser::Finish(std::vector<input_event>* events)
+{
+	if (fPartial.empty())
+		return;
+	_Line(fPartial, events);
+	fPartial.clear();
+}
+
+
+void
+EvemuTextParser::_Line(std::string_view line, std::vector<input_event>* events)
+{
+	fLine++;
+	input_event event;
+	std::string error;
+	switch (ParseEvemuLine(line, &event, &error)) {
+		case kEvemuEvent:
+			if (fErrors.empty())
+				events->push_back(event);
+			break;
+		case kEvemuNoEvent:
+			break;
+		case kEvemuMalformed:
+			fErrors.push_back(fName + ":" + std::to_string(fLine) + ": "
+				+ error);
+			break;
+	}
+}
+
+
+EvemuTextWriter::EvemuTextWriter()
+	:
+	fLastSyncMilliseconds(0)
+{
+}
+
+
+// printf("%s") of a null pointer, as evemu-record prints names libevdev
+// does not know.
+static const char*
+NameOrNull(const char* name)
+{
+	return name != NULL ? name : "(null)";
+}
+
+
+void
+EvemuTextWriter::Append(const input_event& event, std::string* text)
+{
+	char line[256];
+	int length = snprintf(line, sizeof(line), "E: %lu.%06u %04x %04x %04d\t",
+		(unsigned long)event.input_event_sec,
+		(unsigned)event.input_event_usec, event.type, event.code,
+		event.value);
+
+	const char* codeName = NameOrNull(
+		libevdev_event_code_get_name(event.type, event.code));
+	if (event.type == EV_SYN && event.code == SYN_MT_REPORT) {
+		length += snprintf(line + length, sizeof(line) - (size_t)length,
+			"# ++++++++++++ %s (%d) ++++++++++\n", codeName, event.value);
+	} else if (event.type == EV_SYN) {
+		unsigned long milliseconds = 1000 * (unsigned long)event.input_event_sec
+			+ (unsigned long)(event.input_event_usec / 1000);
+		long elapsed = (long)(milliseconds - fLastSyncMilliseconds);
+		fLastSyncMilliseconds = milliseconds;
+		length += snprintf(line + length, sizeof(line) - (size_t)length,
+			"# ------------ %s (%d) ---------- %+ldms\n", codeName,
+			event.value, elapsed);
+	} else {
+		length += snprintf(line + length, sizeof(line) - (size_t)length,
+			"# %s / %-20s %d\n",
+			NameOrNull(libevdev_event_type_get_name(event.type)), codeName,
+			event.value);
+	}
+	text->append(line, (size_t)length);
+}
+
+
+bool
+ParseEvemuText(std::string_view text, const std::string& name,
+	std::vector<input_event>* events, std::vector<std::string>* errors)
+{
+	EvemuTextParser parser(name);
+	parser.Feed(text, events);
+	parser.Finish(events);
+	*errors = parser.Errors();
+	return !parser.Failed();
+}
+
+
+std::string
+FormatEvemuText(const input_event* events, size_t count)
+{
+	EvemuTextWriter writer;
+	std::string text;
+	for (size_t i = 0; i < count; i++)
+		writer.Append(events[i], &text);
+	return text;
+}
