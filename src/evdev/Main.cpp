@@ -28,9 +28,10 @@
 #include "CommandRunner.h"
 #include "OutputQueue.h"
 #include "Pipeline.h"
-#include "RecordReader.h"
+#include "RawEventReader.h"
 #include "Settings.h"
 #include "SettingsJson.h"
+#include "WriteAll.h"
 
 
 static const int kBadUsage = 2;
@@ -62,24 +63,6 @@ MonotonicTime()
 	struct timespec now;
 	clock_gettime(CLOCK_MONOTONIC, &now);
 	return (int64)now.tv_sec * 1000000 + now.tv_nsec / 1000;
-}
-
-
-static bool
-WriteAll(int fd, const void* data, size_t size)
-{
-	const char* bytes = (const char*)data;
-	while (size > 0) {
-		ssize_t written = write(fd, bytes, size);
-		if (written < 0) {
-			if (errno == EINTR)
-				continue;
-			return false;
-		}
-		bytes += written;
-		size -= (size_t)written;
-	}
-	return true;
 }
 
 
@@ -257,7 +240,7 @@ main(int argc, char** argv)
 	if (verbose)
 		pipeline.SetObserver(&log);
 
-	RecordReader reader(input);
+	RawEventReader reader;
 	bool inputOpen = true;
 	int64 lastWrite = MonotonicTime();
 
@@ -322,24 +305,24 @@ main(int argc, char** argv)
 
 		if (inputOpen && (watched[1].revents & (POLLIN | POLLHUP | POLLERR))
 				!= 0) {
-			ssize_t read = reader.Read();
-			if (read < 0) {
+			RawEventReader::Status status = reader.Read(input);
+			if (status == RawEventReader::kError) {
 				fprintf(stderr, "%s: cannot read the events: %s\n", kName,
-					strerror(errno));
-				read = 0;
+					strerror(reader.Error()));
 			}
-			if (read == 0) {
-				if (reader.PartialBytes() > 0) {
+			if (status == RawEventReader::kError
+				|| status == RawEventReader::kEndOfFile) {
+				if (reader.PendingBytes() > 0) {
 					fprintf(stderr, "%s: the input ended %zu bytes into a "
 						"record; those are dropped\n", kName,
-						reader.PartialBytes());
+						reader.PendingBytes());
 				}
 				inputOpen = false;
 				pipeline.Finish();
 				continue;
 			}
-			const InputRecord* records = reader.Records();
-			for (ssize_t i = 0; i < read; i++)
+			const InputRecord* records = reader.Events();
+			for (size_t i = 0; i < reader.CountEvents(); i++)
 				pipeline.Process(records[i]);
 		}
 	}
