@@ -30,11 +30,14 @@ EventTranslator::EventTranslator(OutputQueue* output)
 	fOutput(output),
 	fLog(NULL),
 	fTime(0),
+	fInputTime(0),
+	fWaitedUntil(0),
 	fFrameOpen(false),
 	fSplitPending(false),
 	fEmitted(0),
 	fStepMark(0),
-	fSplitBeforeStep(false)
+	fSplitBeforeStep(false),
+	fLastChange(KEY_CNT, 0)
 {
 }
 
@@ -44,6 +47,7 @@ EventTranslator::SetTime(bigtime_t time)
 {
 	// Records held back by a gap are later than the input that followed;
 	// their times stay in order.
+	fInputTime = time;
 	if (time > fTime)
 		fTime = time;
 }
@@ -137,7 +141,7 @@ EventTranslator::EndFrame(const InputRecord& end)
 		InputRecord record = end;
 		record.type = EV_SYN;
 		record.code = SYN_REPORT;
-		_Append(record);
+		_Append(_Stamped(record));
 		fFrameOpen = false;
 	}
 	fChanged.reset();
@@ -170,31 +174,52 @@ EventTranslator::_Emit(uint16 type, uint16 code, int32 value)
 }
 
 
-/*!	Sends \a record in the frame under way. With \a split, a key or button
-	that changed in that frame already starts a new frame after the gap.
+/*!	Sends \a record in the frame under way. A key or button changes again
+	only the gap after its last change, in a frame of its own, when that
+	change was in the same frame (a multi-click) or went out later than the
+	input that made it (the last press of a multi-click, which the release
+	of the real button may catch up with). \a made tells whether the record
+	stands for an event a filter made.
 */
 void
-EventTranslator::_Emit(const InputRecord& record, bool split)
+EventTranslator::_Emit(const InputRecord& record, bool made)
 {
 	bool keyChange = record.type == EV_KEY && record.code < fDown.size()
-		&& (record.value == 0 || record.value == 1);
-	if (fSplitPending || (split && keyChange && fChanged[record.code]))
-		_NewFrame();
+		&& (record.value == 0 || record.value == 1)
+		&& fDown[record.code] != (record.value != 0);
+
+	bigtime_t wait = fSplitPending ? fOptions.gap : 0;
+	if (keyChange && (fLateChange[record.code]
+			|| (made && fChanged[record.code]))) {
+		bigtime_t since = fTime - fLastChange[record.code];
+		if (since < fOptions.gap && fOptions.gap - since > wait)
+			wait = fOptions.gap - since;
+	}
+	if (fSplitPending || wait > 0)
+		_NewFrame(wait);
 
 	if (keyChange) {
 		fChanged[record.code] = true;
 		fDown[record.code] = record.value != 0;
+		fLateChange[record.code] = fTime > fInputTime;
+		fLastChange[record.code] = fTime;
 	}
 
-	InputRecord sent = record;
-	if (RecordTime(sent) < fTime) {
-		InputRecord timed = MakeRecord(fTime, 0, 0, 0);
-		sent.input_event_sec = timed.input_event_sec;
-		sent.input_event_usec = timed.input_event_usec;
-	}
-	_Append(sent);
+	_Append(_Stamped(record));
 	fFrameOpen = true;
 	fEmitted++;
+}
+
+
+/*!	A record keeps its time, unless records held back by a gap went out
+	later: then it takes their time, so that times never go back.
+*/
+InputRecord
+EventTranslator::_Stamped(const InputRecord& record) const
+{
+	if (RecordTime(record) >= fWaitedUntil)
+		return record;
+	return MakeRecord(fWaitedUntil, record.type, record.code, record.value);
 }
 
 
@@ -215,19 +240,21 @@ EventTranslator::_SetKey(uint16 code, bool down)
 }
 
 
-// Closes the frame under way; what comes next waits the gap after it.
+// Closes the frame under way; what comes next waits \a wait after it.
 void
-EventTranslator::_NewFrame()
+EventTranslator::_NewFrame(bigtime_t wait)
 {
 	fSplitPending = false;
 	fChanged.reset();
-	if (!fFrameOpen)
-		return;
-
-	_Append(MakeRecord(fTime, EV_SYN, SYN_REPORT, 0));
-	fFrameOpen = false;
-	fOutput->Wait(fOptions.gap);
-	fTime += fOptions.gap;
+	if (fFrameOpen) {
+		_Append(MakeRecord(fTime, EV_SYN, SYN_REPORT, 0));
+		fFrameOpen = false;
+	}
+	if (wait > 0) {
+		fOutput->Wait(wait);
+		fTime += wait;
+		fWaitedUntil = fTime;
+	}
 }
 
 

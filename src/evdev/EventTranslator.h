@@ -86,10 +86,11 @@ public:
 
 private:
 			void				_Emit(uint16 type, uint16 code, int32 value);
-			void				_Emit(const InputRecord& record, bool split);
+			void				_Emit(const InputRecord& record, bool made);
+			InputRecord			_Stamped(const InputRecord& record) const;
 			void				_Append(const InputRecord& record);
 			void				_SetKey(uint16 code, bool down);
-			void				_NewFrame();
+			void				_NewFrame(bigtime_t wait);
 			void				_BeginStep();
 			void				_EndStep();
 
@@ -110,6 +111,9 @@ private:
 			std::vector<InputRecord>* fLog;
 
 			bigtime_t			fTime;
+			bigtime_t			fInputTime;
+			bigtime_t			fWaitedUntil;
+				// the time of the records that waited last
 			bool				fFrameOpen;
 			bool				fSplitPending;
 				// the next record starts a new frame after the gap
@@ -119,6 +123,11 @@ private:
 			std::bitset<KEY_CNT> fDown;
 			std::bitset<KEY_CNT> fChanged;
 				// keys and buttons changed in the frame under way
+			std::bitset<KEY_CNT> fLateChange;
+				// keys and buttons whose last change went out later than
+				// the input that made it
+			std::vector<bigtime_t> fLastChange;
+				// when each key and button last changed
 			BPoint				fPointer;
 			WheelAxis			fWheelX;
 			WheelAxis			fWheelY;

@@ -37,6 +37,9 @@ WheelAxis::Add(float notches, int32* _notches)
 	int32 units = (int32)(fThousandths / 1000);
 	fThousandths -= (int64)units * 1000;
 
+	// Turning the wheel the other way starts a new notch.
+	if ((units > 0 && fUnits < 0) || (units < 0 && fUnits > 0))
+		fUnits = 0;
 	fUnits += units;
 	*_notches = fUnits / kWheelStep;
 	fUnits -= *_notches * kWheelStep;

@@ -15,7 +15,8 @@
 	thousandths of a unit, so that sums of float deltas such as 0.1 do not
 	drift: a thousand of them make exactly 12000 units. Notches follow the
 	kernel's rule for hi-res mice: one whenever the units sent since the last
-	one make a whole notch.
+	one make a whole notch, counted afresh when the wheel turns the other
+	way, so that no notch is lost to one the other way that never came.
 */
 class WheelAxis {
 public:

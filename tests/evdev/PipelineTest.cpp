@@ -112,7 +112,7 @@ const StreamCase kBuiltinCases[] = {
 	{ "pressing Option lets go of a button the filter holds first; the "
 			"release under Option goes on as it came",
 		"BTN_LEFT 1 | KEY_RIGHTMETA 1 | BTN_LEFT 0 | KEY_RIGHTMETA 0",
-		"BTN_LEFT 1 | BTN_LEFT 0 ~ KEY_RIGHTMETA 1 | BTN_LEFT 0 | "
+		"BTN_LEFT 1 | BTN_LEFT 0 ~ KEY_RIGHTMETA 1 | BTN_LEFT 0 ~ "
 		"KEY_RIGHTMETA 0" },
 	{ "chord 8 pastes with Ctrl+V, a frame a step",
 		"BTN_MIDDLE 1 | BTN_RIGHT 1 | BTN_RIGHT 0 | BTN_MIDDLE 0",
@@ -121,7 +121,7 @@ const StreamCase kBuiltinCases[] = {
 		"KEY_LEFTSHIFT 1 | BTN_MIDDLE 1 | BTN_RIGHT 1 | BTN_RIGHT 0 | "
 		"BTN_MIDDLE 0 | KEY_LEFTSHIFT 0",
 		"KEY_LEFTSHIFT 1 | KEY_LEFTSHIFT 0, KEY_LEFTCTRL 1 ~ KEY_V 1 ~ "
-		"KEY_V 0 ~ KEY_LEFTSHIFT 1, KEY_LEFTCTRL 0 | KEY_LEFTSHIFT 0" },
+		"KEY_V 0 ~ KEY_LEFTSHIFT 1, KEY_LEFTCTRL 0 ~ KEY_LEFTSHIFT 0" },
 };
 
 
@@ -147,13 +147,14 @@ struct SettingsCase {
 
 
 const SettingsCase kSettingsCases[] = {
-	{ "a double click in one press, with a gap between every change", 0,
+	{ "a double click in one press, with a gap between every change, also "
+			"before the release that catches up with it", 0,
 		"PRIMARY_MOUSE_BUTTON_DOUBLE", false, true,
 		"BTN_LEFT 1 | BTN_LEFT 0",
-		"BTN_LEFT 1 ~ BTN_LEFT 0 ~ BTN_LEFT 1 | BTN_LEFT 0" },
+		"BTN_LEFT 1 ~ BTN_LEFT 0 ~ BTN_LEFT 1 ~ BTN_LEFT 0" },
 	{ "a triple click", 3, "SECONDARY_MOUSE_BUTTON 3", false, true,
 		"BTN_RIGHT 1 | BTN_RIGHT 0",
-		"BTN_RIGHT 1 ~ BTN_RIGHT 0 ~ BTN_RIGHT 1 ~ BTN_RIGHT 0 ~ BTN_RIGHT 1 | "
+		"BTN_RIGHT 1 ~ BTN_RIGHT 0 ~ BTN_RIGHT 1 ~ BTN_RIGHT 0 ~ BTN_RIGHT 1 ~ "
 		"BTN_RIGHT 0" },
 	{ "the left button clicks the middle one", 0, "TERTIARY_MOUSE_BUTTON",
 		false, true, "BTN_LEFT 1 | BTN_LEFT 0", "BTN_MIDDLE 1 | BTN_MIDDLE 0" },
@@ -168,7 +169,7 @@ const SettingsCase kSettingsCases[] = {
 		"BTN_LEFT 0 | KEY_RIGHTCTRL 0",
 		"KEY_RIGHTCTRL 1 | BTN_LEFT 1 | KEY_RIGHTCTRL 0, KEY_LEFTMETA 1 ~ "
 		"KEY_LEFT 1 ~ KEY_LEFT 0 ~ KEY_RIGHTCTRL 1, KEY_LEFTMETA 0 | "
-		"BTN_LEFT 0 | KEY_RIGHTCTRL 0" },
+		"BTN_LEFT 0 ~ KEY_RIGHTCTRL 0" },
 	{ "a key stroke with a key Linux does not have is skipped", 1,
 		"KEY__127_0_0_", false, true,
 		"BTN_LEFT 1 | BTN_RIGHT 1 | BTN_RIGHT 0 | BTN_LEFT 0",
