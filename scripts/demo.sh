@@ -12,3 +12,18 @@ if [ -x build/tools/replay/tandemix-replay ]; then
 else
 	echo "built: build/src/filter/Tandemix"
 fi
+
+# The Linux frontend: a short stream of a mouse (a click, a middle-button
+# drag, a few wheel notches, one with Control) through tandemix-evdev, and
+# what applications would get.
+evdev=build/src/evdev/tandemix-evdev
+evconv=build/tools/evconv/tandemix-evconv
+stream=tests/evdev/streams/demo.events
+if [ -x "$evdev" ] && [ -x "$evconv" ] && [ $# -eq 0 ]; then
+	echo
+	echo "== tandemix-evdev: what went in ($stream)"
+	grep '^E:' "$stream"
+	echo
+	echo "== what applications would get"
+	"$evconv" to-raw "$stream" | "$evdev" | "$evconv" to-text
+fi
