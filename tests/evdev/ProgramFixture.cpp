@@ -167,8 +167,10 @@ RunningProgram::_Poll(int timeout)
 			fOutputBytes.append(buffer, bytes);
 		size_t whole = fOutputBytes.size() / sizeof(InputRecord);
 		fRecords.resize(whole);
-		memcpy(fRecords.data(), fOutputBytes.data(),
-			whole * sizeof(InputRecord));
+		if (whole > 0) {
+			memcpy(fRecords.data(), fOutputBytes.data(),
+				whole * sizeof(InputRecord));
+		}
 	}
 	while ((bytes = read(fErrorFD, buffer, sizeof(buffer))) > 0)
 		fErrors.append(buffer, bytes);
