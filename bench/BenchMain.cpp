@@ -178,6 +178,9 @@ PrintTable(const std::vector<TableRow>& rows,
 			case kTraceGrowth:
 				met = ratio <= kRatioTarget && allocations <= built;
 				break;
+			case kFrontendFrame:
+				met = allocations <= built;
+				break;
 		}
 		allMet = allMet && met;
 
@@ -187,7 +190,9 @@ PrintTable(const std::vector<TableRow>& rows,
 
 	printf("\nfloor: the same events built and appended through the same"
 		" layer, or an empty\nvirtual call where the path builds nothing;"
-		" shell chord: against the click\nchord; trace: against the 1k trace."
+		" shell chord: against the click\nchord; trace: against the 1k trace;"
+		" frame: an evdev frame through the whole\nLinux frontend, against the"
+		" filter alone on its event, per frame."
 		" Targets: ratio <= %.1f, nothing built\nwithin %.0f ns of the floor"
 		" and no allocation, allocations <= events built,\nshell chord under"
 		" %.0f us, its slowest call under %.0f us.\n", kRatioTarget,
@@ -205,6 +210,7 @@ main(int argc, char** argv)
 	RegisterPathBenchmarks(rows);
 	RegisterTraceBenchmarks(rows);
 	RegisterShellBenchmarks(rows);
+	RegisterFrameBenchmarks(rows);
 
 	benchmark::Initialize(&argc, argv);
 	if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -15,7 +15,10 @@ enum RowKind {
 	kBuildsNothing,		// within 5 ns of an empty virtual call, no allocation
 	kBuildsEvents,		// within 1.3 times its floor, one allocation per event
 	kShellChord,		// returns well under a millisecond
-	kTraceGrowth		// per-event cost within 1.3 times the shortest trace's
+	kTraceGrowth,		// per-event cost within 1.3 times the shortest trace's
+	kFrontendFrame		// an evdev frame through the Linux frontend, beside
+						// the filter alone: no allocation for a frame that
+						// goes on, at most one per event built
 };
 
 
@@ -41,6 +44,7 @@ struct TableRow {
 void RegisterPathBenchmarks(std::vector<TableRow>& rows);
 void RegisterTraceBenchmarks(std::vector<TableRow>& rows);
 void RegisterShellBenchmarks(std::vector<TableRow>& rows);
+void RegisterFrameBenchmarks(std::vector<TableRow>& rows);
 
 
 #endif	// _BENCH_TABLE_H
