@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that the build, the tests, the tools, the
-# benchmarks and the fuzzer need, skipping those already present.
+# benchmarks, the fuzzer and the Debian package need, skipping those already
+# present.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
 	libevdev-dev evemu-tools interception-tools python3-yaml
 	clang libclang-rt-dev
 	python3
+	dpkg-dev help2man lintian
 )
 
 missing=()

@@ -8,7 +8,9 @@ libevdev knows: uinput skips an unknown name without a word, so a typo
 would quietly drop a key. With --key-table, every Linux key of the table of
 Haiku key codes must be in it. Each udevmon job file must be a list of jobs
 with known event names in their matchers, run Debian's "interception" (not
-"intercept"), and hand tandemix-evdev the installed settings file.
+"intercept"), hand tandemix-evdev the installed settings file, and start
+nothing once tandemix-evdev is gone (each job is run through sh with
+stand-ins for the programs, once with it and once without).
 
 Usage: check_packaging.py --capabilities FILE [--key-table TSV]
     [--sysconf-dir DIR --evdev PATH JOB-FILE...]
@@ -18,7 +20,9 @@ import argparse
 import ctypes
 import os
 import re
+import subprocess
 import sys
+import tempfile
 
 import yaml
 
@@ -111,12 +115,84 @@ def check_key_table(path, events):
         fail(f"{path}: only {rows} keys")
 
 
+# A job runs its pipeline only while tandemix-evdev is installed, so that a
+# copy left in udevmon.d after the package is gone grabs no device: udevmon
+# would start the pipeline anyway, and interception would hold the device
+# while nothing reads its events.
+GUARD = re.compile(r'^if \[ -x (?P<program>\S+) \]; then (?P<pipeline>.+); '
+                   r'else echo "(?P<message>[^"]+)" >&2; fi$')
+
+
+def check_pipeline(path, pipeline, sysconf_dir, evdev):
+    if re.search(r"(^|\|)\s*intercept\s", pipeline):
+        fail(f"{path}: Debian names intercept interception: {pipeline}")
+    if not pipeline.startswith(("interception -g $DEVNODE |", "mux -i ")):
+        fail(f"{path}: the job reads no device: {pipeline}")
+    if "tandemix-evdev" not in pipeline:
+        return
+    if f"{evdev} -c {sysconf_dir}/settings.json" not in pipeline:
+        fail(f"{path}: tandemix-evdev without the installed settings: "
+             f"{pipeline}")
+    if not re.search(r"\| uinput (-d \$DEVNODE )?-c " + re.escape(
+            sysconf_dir) + r"/(capabilities|combined)\.yaml$", pipeline):
+        fail(f"{path}: the virtual device lacks the capabilities: "
+             f"{pipeline}")
+
+
+def run_job(command, program, present):
+    """Runs a job's command as udevmon does, through sh -c, with stand-ins
+    for the programs it starts. Returns the names of the programs that
+    started and what the command wrote on standard error."""
+    with tempfile.TemporaryDirectory() as directory:
+        stubs = os.path.join(directory, "stubs")
+        os.mkdir(stubs)
+        log = os.path.join(directory, "started")
+        standIn = os.path.join(directory, "bin", "tandemix-evdev")
+        names = ["interception", "mux", "uinput"]
+        if present:
+            os.mkdir(os.path.dirname(standIn))
+        for name in names + (["tandemix-evdev"] if present else []):
+            stub = standIn if name == "tandemix-evdev" else os.path.join(
+                stubs, name)
+            with open(stub, "w") as file:
+                file.write('#!/bin/sh\necho "${0##*/}" >> "$STARTED"\n'
+                           "exec cat\n")
+            os.chmod(stub, 0o755)
+        environment = {"PATH": stubs + ":/usr/bin:/bin", "STARTED": log,
+                       "DEVNODE": "/dev/input/event99"}
+        result = subprocess.run(["/bin/sh", "-c",
+                                 command.replace(program, standIn)],
+                                env=environment, stdin=subprocess.DEVNULL,
+                                capture_output=True, text=True, timeout=10)
+        started = []
+        if os.path.exists(log):
+            with open(log) as file:
+                started = file.read().split()
+        return started, result.stderr
+
+
+def check_job_runs(path, command, program, pipeline):
+    started, _ = run_job(command, program, True)
+    wanted = sorted({pipeline.split()[0]}
+                    | ({"tandemix-evdev"} if program in pipeline else set()))
+    if not set(wanted) <= set(started):
+        fail(f"{path}: with tandemix-evdev installed the job started "
+             f"{sorted(started)}, not {wanted}: {command}")
+    started, errors = run_job(command, program, False)
+    if started:
+        fail(f"{path}: without tandemix-evdev the job still started "
+             f"{sorted(started)}: {command}")
+    if "tandemix-evdev is not installed" not in errors:
+        fail(f"{path}: without tandemix-evdev the job says nothing: "
+             f"{errors!r}")
+
+
 def check_job_file(path, sysconf_dir, evdev):
     document = load(path)
     if not isinstance(document, list) or not document:
         fail(f"{path}: expected a list of jobs")
         return
-    commands = []
+    pipelines = []
     for index, job in enumerate(document):
         where = f"{path}: job {index + 1}"
         if not isinstance(job, dict) or not ({"JOB", "CMD"} & set(job)):
@@ -125,34 +201,27 @@ def check_job_file(path, sysconf_dir, evdev):
         unknown = set(job) - {"JOB", "CMD", "DEVICE"}
         if unknown:
             fail(f"{where}: unknown fields {sorted(unknown)}")
-        command = job.get("JOB", job.get("CMD"))
-        commands += command if isinstance(command, list) else [command]
         device = job.get("DEVICE", {})
         for type_name, names in device.get("EVENTS", {}).items():
             check_codes(where, type_name, names)
         for field in ["LINK", "NAME"]:
             if field in device:
                 re.compile(device[field])
-    for command in commands:
-        if not isinstance(command, str):
-            fail(f"{path}: {command!r} is no shell command")
+        if "JOB" not in job:
             continue
-        if re.search(r"(^|\|)\s*intercept\s", command):
-            fail(f"{path}: Debian names intercept interception: {command}")
-        if "tandemix-evdev" in command:
-            if not command.startswith(("interception -g $DEVNODE |",
-                                       "mux -i ")):
-                fail(f"{path}: tandemix-evdev reads no device: {command}")
-            if f"{evdev} -c {sysconf_dir}/settings.json" not in command:
-                fail(f"{path}: tandemix-evdev without the installed "
-                     f"settings: {command}")
-            if not re.search(r"\| uinput (-d \$DEVNODE )?-c " + re.escape(
-                    sysconf_dir) + r"/(capabilities|combined)\.yaml$",
-                    command):
-                fail(f"{path}: the virtual device lacks the capabilities: "
-                     f"{command}")
-    if not any("tandemix-evdev" in command for command in commands
-               if isinstance(command, str)):
+        commands = job["JOB"]
+        for command in commands if isinstance(commands, list) else [commands]:
+            if not isinstance(command, str):
+                fail(f"{where}: {command!r} is no shell command")
+                continue
+            guard = GUARD.match(command)
+            if not guard or guard["program"] != evdev:
+                fail(f"{where}: runs even without {evdev}: {command}")
+                continue
+            check_pipeline(path, guard["pipeline"], sysconf_dir, evdev)
+            check_job_runs(where, command, evdev, guard["pipeline"])
+            pipelines.append(guard["pipeline"])
+    if not any("tandemix-evdev" in pipeline for pipeline in pipelines):
         fail(f"{path}: no job runs tandemix-evdev")
 
 

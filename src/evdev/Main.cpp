@@ -175,7 +175,7 @@ main(int argc, char** argv)
 	app.add_flag("-v,--verbose", verbose, "One line a frame on standard "
 		"error: the records that came in and those that went out");
 	app.set_version_flag("--version", std::string(kName) + " "
-		TANDEMIX_VERSION);
+		TANDEMIX_VERSION, "Print the version and exit");
 
 	try {
 		app.parse(argc, argv);

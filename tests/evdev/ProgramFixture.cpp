@@ -79,6 +79,10 @@ RunningProgram::Write(const std::vector<InputRecord>& records)
 {
 	size_t size = records.size() * sizeof(InputRecord);
 	ssize_t written = write(fInput, records.data(), size);
+	// A program that has already ended (a bad settings file stops it before
+	// it reads) takes no input; its status and what it wrote tell the test.
+	if (written < 0 && errno == EPIPE)
+		return;
 	if (written != (ssize_t)size)
 		throw std::runtime_error("write");
 }

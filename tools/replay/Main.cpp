@@ -33,6 +33,10 @@
 void RealZqsystem(char* incommand);
 
 
+#ifndef TANDEMIX_VERSION
+#	define TANDEMIX_VERSION "unknown"
+#endif
+
 static const int kBadInput = 2;
 static const char* const kCommandThreadName = "ownthreadsystem";
 
@@ -148,6 +152,9 @@ main(int argc, char** argv)
 		"(default 5; 0 does not wait); the commands run on after the tool "
 		"has ended")
 		->check(CLI::NonNegativeNumber);
+	app.set_version_flag("--version",
+		std::string("tandemix-replay ") + TANDEMIX_VERSION,
+		"Print the version and exit");
 	explainOption->excludes(dumpOption);
 	explainOption->excludes(runOption);
 	dumpOption->excludes(runOption);
@@ -156,6 +163,8 @@ main(int argc, char** argv)
 		app.parse(argc, argv);
 	} catch (const CLI::CallForHelp& help) {
 		return app.exit(help);
+	} catch (const CLI::CallForVersion& version) {
+		return app.exit(version);
 	} catch (const CLI::ParseError& error) {
 		app.exit(error);
 		return kBadInput;
