@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that the build, the tests, the tools, the
-# benchmarks and the fuzzer need, skipping those already present.
+# benchmarks (caps2esc and strace for the pipeline benchmark) and the fuzzer
+# need, skipping those already present.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
 	googletest libgtest-dev libgmock-dev libbenchmark-dev
 	nlohmann-json3-dev libcli11-dev
 	libevdev-dev evemu-tools interception-tools python3-yaml
+	interception-caps2esc strace
 	clang libclang-rt-dev
 	python3
 )
