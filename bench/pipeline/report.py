@@ -164,6 +164,21 @@ def strace_table(runs):
     return table(header, rows)
 
 
+def latency_verdict(run, program):
+    records_in = number(run.get("writer_records")) or 0
+    records_out = number(run.get("records")) or 0
+    scans = number(run.get("writer_scans")) or 0
+    if number(run.get("foreign")):
+        return "%s records with another stamp" % run["foreign"]
+    if program == "cat" and records_out != records_in:
+        return "LOST %d records" % (records_in - records_out)
+    if program == "caps2esc" and records_out != records_in - scans:
+        return "LOST %d records" % (records_in - scans - records_out)
+    if not records_out:
+        return "NOTHING CAME"
+    return "ok"
+
+
 def latency_table(runs):
     header = ["frames/s", "X", "frames written", "records in → out",
               "p50 µs", "p99 µs", "p99.9 µs", "max µs", "p99 − cat's",
@@ -180,15 +195,6 @@ def latency_table(runs):
             p99 = number(run.get("p99_us"))
             records_in = number(run.get("writer_records")) or 0
             records_out = number(run.get("records")) or 0
-            scans = number(run.get("writer_scans")) or 0
-            verdict = "ok"
-            if number(run.get("foreign")):
-                verdict = "%s records with another stamp" % run["foreign"]
-            elif program == "cat" and records_out != records_in:
-                verdict = "LOST %d records" % (records_in - records_out)
-            elif program == "caps2esc" and records_out != records_in - scans:
-                verdict = "LOST %d records" % (records_in - scans
-                                               - records_out)
             rows.append([
                 title, program, run.get("writer_frames", "?"),
                 "%d → %d" % (records_in, records_out),
@@ -196,7 +202,7 @@ def latency_table(runs):
                 run.get("p999_us", "?"), run.get("max_us", "?"),
                 ("%+.1f" % (p99 - cat_p99)
                  if p99 is not None and cat_p99 is not None else "–"),
-                run.get("writer_late", "?"), verdict,
+                run.get("writer_late", "?"), latency_verdict(run, program),
             ])
             title = ""
     return table(header, rows)
@@ -248,11 +254,12 @@ def main():
     print()
     print("¹ tandemix-evdev runs with --click-gap 0 here, so that the key "
           "strokes of chords go out at once instead of 30 ms apart.  ")
-    print("² Both writers fill the muxer before the measured pipeline "
-          "`mux -i | X | sink` starts; the keyboard's records interleave "
-          "with the mouse's as the two writers happened to run, so "
-          "tandemix-evdev's output differs a little from run to run (checked "
-          "by the marker frame that comes last).")
+    if any(workload == "mux" for workload, _ in figures):
+        print("² Both writers fill the muxer before the measured pipeline "
+              "`mux -i | X | sink` starts; the keyboard's records "
+              "interleave with the mouse's as the two writers happened to "
+              "run, so tandemix-evdev's output differs a little from run to "
+              "run (checked by the marker frame that comes last).")
 
     if straced:
         print("\n### System calls under strace -c -f (smaller runs, start-up "
@@ -286,6 +293,8 @@ def main():
                 print("- " + note)
 
     failed = [f["check"] for f in figures.values() if f["check"] != "ok"]
+    failed += [r for r in latencies
+               if latency_verdict(r, r["program"]) != "ok"]
     return 1 if failed else 0
 
 
