@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that the build, the tests, the tools, the
-# benchmarks, the fuzzer and the Debian package need, skipping those already
-# present.
+# benchmarks (caps2esc and strace for the pipeline benchmark), the fuzzer and
+# the Debian package need, skipping those already present.
 set -euo pipefail
 
 packages=(
@@ -9,6 +9,7 @@ packages=(
 	googletest libgtest-dev libgmock-dev libbenchmark-dev
 	nlohmann-json3-dev libcli11-dev
 	libevdev-dev evemu-tools interception-tools python3-yaml
+	interception-caps2esc strace
 	clang libclang-rt-dev
 	python3
 	dpkg-dev help2man lintian
