@@ -74,6 +74,32 @@ EventTranslator::Pass(const InputRecord& record, const Frame* frame)
 
 
 void
+EventTranslator::PassFrame(const Frame& frame)
+{
+	const InputRecord* records = frame.records.data();
+	size_t count = frame.records.size();
+
+	// Most frames are motion, which nothing here has to look at: they go
+	// into the queue as they are.
+	bool plain = !fFrameOpen && !fSplitPending && !frame.hasKeys
+		&& !(fOptions.hiRes && frame.hasLowResolutionWheel)
+		&& RecordTime(records[0]) >= fWaitedUntil;
+	if (plain) {
+		fOutput->Append(records, count);
+		if (fLog != NULL)
+			fLog->insert(fLog->end(), records, records + count);
+		fChanged.reset();
+		fSplitPending = false;
+		return;
+	}
+
+	for (size_t i = 0; i + 1 < count; i++)
+		Pass(records[i], &frame);
+	EndFrame(records[count - 1]);
+}
+
+
+void
 EventTranslator::Translate(const BMessage& event)
 {
 	switch (event.what) {

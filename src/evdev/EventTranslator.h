@@ -64,6 +64,9 @@ public:
 			// record of a frame without hi-res gets its hi-res companion.
 			void				Pass(const InputRecord& record,
 									const Frame* frame = NULL);
+			// A whole frame that goes on as it came, its SYN_REPORT
+			// included.
+			void				PassFrame(const Frame& frame);
 			// The pointer moved with an event that went on as it came.
 			void				PointerMoved(BPoint where)
 									{ fPointer = where; }

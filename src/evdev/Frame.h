@@ -48,6 +48,10 @@ struct Frame {
 			int64			hwheelHiRes;
 			bool			hasWheelHiRes;
 			bool			hasHWheelHiRes;
+			bool			hasKeys;
+				// EV_KEY records of any kind
+			bool			hasLowResolutionWheel;
+				// REL_WHEEL or REL_HWHEEL
 
 							Frame() { Clear(); }
 

@@ -90,6 +90,8 @@ Framer::Add(const InputRecord& record)
 		_Count(record);
 	}
 	// Anything else goes on as it came, in its place.
+	if (record.type == EV_KEY)
+		fFrame.hasKeys = true;
 	fFrame.records.push_back(record);
 	return kKept;
 }
@@ -161,6 +163,7 @@ Framer::_Count(const InputRecord& record)
 			break;
 		case REL_WHEEL:
 			fFrame.wheel = Sum(fFrame.wheel, record.value);
+			fFrame.hasLowResolutionWheel = true;
 			break;
 		case REL_WHEEL_HI_RES:
 			fFrame.wheelHiRes = Sum(fFrame.wheelHiRes, record.value);
@@ -168,6 +171,7 @@ Framer::_Count(const InputRecord& record)
 			break;
 		case REL_HWHEEL:
 			fFrame.hwheel = Sum(fFrame.hwheel, record.value);
+			fFrame.hasLowResolutionWheel = true;
 			break;
 		case REL_HWHEEL_HI_RES:
 			fFrame.hwheelHiRes = Sum(fFrame.hwheelHiRes, record.value);

@@ -23,6 +23,14 @@ OutputQueue::Append(const InputRecord& record)
 
 
 void
+OutputQueue::Append(const InputRecord* records, size_t count)
+{
+	std::vector<InputRecord>& run = fRuns.back().records;
+	run.insert(run.end(), records, records + count);
+}
+
+
+void
 OutputQueue::Wait(bigtime_t gap)
 {
 	Run run;

@@ -25,6 +25,8 @@ public:
 								OutputQueue();
 
 			void				Append(const InputRecord& record);
+			void				Append(const InputRecord* records,
+									size_t count);
 
 			// The records appended from now on go out \a gap microseconds
 			// after those appended before.

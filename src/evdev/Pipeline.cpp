@@ -116,8 +116,7 @@ Pipeline::_HandleFrame(const Frame& frame)
 	const InputRecord& end = frame.records.back();
 	if (unchanged) {
 		// The frame goes on as it came, every record in its place.
-		for (size_t i = 0; i + 1 < frame.records.size(); i++)
-			fTranslator.Pass(frame.records[i], &frame);
+		fTranslator.PassFrame(frame);
 		fTranslator.PointerMoved(fModel.Pointer());
 	} else {
 		// The records the filter has no use for first, in their order; then
@@ -141,8 +140,8 @@ Pipeline::_HandleFrame(const Frame& frame)
 					fTranslator.PointerMoved(where);
 			}
 		}
+		fTranslator.EndFrame(end);
 	}
-	fTranslator.EndFrame(end);
 
 	for (int32 i = 0; i < count; i++)
 		fBatches[i].MakeEmpty();
