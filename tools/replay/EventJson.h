@@ -17,7 +17,8 @@
 // The fields the filter knows take their platform types ("buttons" int32,
 // "where" a point written [x, y], "byte" int8, ...); any other field names its
 // type: {"type": "int16", "value": 3}. An array holds several values of one
-// field (for a point, an array of [x, y] pairs).
+// field (for a point, an array of [x, y] pairs). Floats and doubles that are
+// not finite are the strings "inf", "-inf" and "nan".
 
 // Adds one field given in the trace format to event. On failure, error says
 // what is wrong, starting with the field's name.
@@ -25,7 +26,9 @@ bool AddEventField(const std::string& name, const Json& value,
 	BMessage* event, std::string* error);
 
 // The event in the trace format, fields in their order, so that it can be
-// fed back as a trace line.
+// fed back as a trace line: "what" is the code's name or four characters
+// where those read back as the code, else its number. (Fields named "what"
+// and "t" cannot be written: a trace line uses those keys for itself.)
 Json EventToJson(const BMessage& event);
 
 // The event's fields for reading in a terminal: "name: type value, ..."
