@@ -8,7 +8,7 @@ packages=(
 	googletest libgtest-dev libgmock-dev libbenchmark-dev
 	nlohmann-json3-dev libcli11-dev
 	clang libclang-rt-dev
-	python3
+	python3 time
 )
 
 missing=()

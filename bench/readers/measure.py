@@ -8,17 +8,15 @@ fields, and settings files of many keys (which the loader rejects).
 
 Inputs are generated from fixed patterns into the work folder (kept between
 runs, so that a second tool can be measured on the same files). Each run is
-stopped after --limit seconds of wall time; the table then says so. Peak
-memory is the child's maximum resident set size, as wait4() reports it.
+stopped after --limit seconds of wall time; the table then says so. Time and
+peak memory (maximum resident set size) are GNU time's.
 """
 
 import argparse
 import os
-import resource
 import signal
 import subprocess
-import sys
-import time
+import tempfile
 
 # One round of what a user does: motion, a click, a drag with the tertiary
 # button, a chord, wheel turns with and without Control.
@@ -79,24 +77,19 @@ KINDS = {
 
 
 def run(command, limit):
-    start = time.monotonic()
-    with open(os.devnull, "w") as sink:
-        process = subprocess.Popen(command, stdout=sink, stderr=sink,
-            start_new_session=True)
-        stopped = False
-        while True:
-            pid, status, usage = os.wait4(process.pid, os.WNOHANG)
-            if pid != 0:
-                break
-            if time.monotonic() - start > limit:
-                os.killpg(process.pid, signal.SIGKILL)
-                stopped = True
-                pid, status, usage = os.wait4(process.pid, 0)
-                break
-            time.sleep(0.01)
-    elapsed = time.monotonic() - start
-    code = os.waitstatus_to_exitcode(status)
-    return elapsed, usage.ru_maxrss / 1024.0, code, stopped
+    """Runs command under GNU time and timeout: the peak memory a child
+    forked from this script reports would count this script's own."""
+    with tempfile.NamedTemporaryFile("r") as stats, \
+            open(os.devnull, "w") as sink:
+        status = subprocess.call(["/usr/bin/time", "-o", stats.name, "-f",
+            "%e %M", "timeout", "-s", "KILL", "%g" % limit] + command,
+            stdout=sink, stderr=sink)
+        fields = stats.read().split()
+    # GNU time adds a line for a child killed by a signal; the numbers come
+    # last.
+    elapsed, peak = float(fields[-2]), int(fields[-1]) / 1024.0
+    stopped = status == 128 + signal.SIGKILL or status == -signal.SIGKILL
+    return elapsed, peak, status, stopped
 
 
 def main():
