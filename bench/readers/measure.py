@@ -119,10 +119,12 @@ def main():
             size = os.path.getsize(path) / 1e6
             elapsed, peak, code, stopped = run(
                 [options.replay] + arguments(path), options.limit)
-            shown = ("> %.0f (stopped)" % options.limit) if stopped \
-                else "%.2f" % elapsed
-            print("| %s | 10^%d | %.1f | %s | %.0f | %s |" % (title, power,
-                size, shown, peak, "-" if stopped else code), flush=True)
+            if stopped:
+                shown = ("> %.0f (stopped)" % options.limit, "-", "-")
+            else:
+                shown = ("%.2f" % elapsed, "%.0f" % peak, str(code))
+            print("| %s | 10^%d | %.1f | %s | %s | %s |" % ((title, power,
+                size) + shown), flush=True)
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 
 #include <TypeConstants.h>
 
+#include <math.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -287,7 +288,67 @@ Fields(const BMessage& event)
 	return fields;
 }
 
+template<typename Number>
+bool
+SameNumber(const void* a, const void* b)
+{
+	Number first;
+	Number second;
+	memcpy(&first, a, sizeof(first));
+	memcpy(&second, b, sizeof(second));
+	return (isnan(first) && isnan(second)) || memcmp(a, b, sizeof(first)) == 0;
+}
+
+
+bool
+SameValue(type_code type, const void* a, const void* b, ssize_t size)
+{
+	switch (type) {
+		case B_FLOAT_TYPE:
+			return size == sizeof(float) && SameNumber<float>(a, b);
+		case B_DOUBLE_TYPE:
+			return size == sizeof(double) && SameNumber<double>(a, b);
+		case B_POINT_TYPE:
+			return size == sizeof(BPoint) && SameNumber<float>(a, b)
+				&& SameNumber<float>((const char*)a + sizeof(float),
+					(const char*)b + sizeof(float));
+	}
+	return memcmp(a, b, size) == 0;
+}
+
 }	// namespace
+
+
+bool
+SameEvents(const BMessage& a, const BMessage& b)
+{
+	if (a.what != b.what
+		|| a.CountNames(B_ANY_TYPE) != b.CountNames(B_ANY_TYPE))
+		return false;
+
+	std::vector<FieldInfo> fields = Fields(a);
+	std::vector<FieldInfo> others = Fields(b);
+	for (size_t i = 0; i < fields.size(); i++) {
+		const FieldInfo& field = fields[i];
+		const FieldInfo& other = others[i];
+		if (strcmp(field.name, other.name) != 0 || field.type != other.type
+			|| field.count != other.count)
+			return false;
+		for (int32 j = 0; j < field.count; j++) {
+			const void* data;
+			const void* otherData;
+			ssize_t size;
+			ssize_t otherSize;
+			if (a.FindData(field.name, field.type, j, &data, &size) != B_OK
+				|| b.FindData(other.name, other.type, j, &otherData,
+					&otherSize) != B_OK
+				|| size != otherSize
+				|| !SameValue(field.type, data, otherData, size))
+				return false;
+		}
+	}
+	return true;
+}
 
 
 bool

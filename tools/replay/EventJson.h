@@ -31,6 +31,11 @@ bool AddEventField(const std::string& name, const Json& value,
 // and "t" cannot be written: a trace line uses those keys for itself.)
 Json EventToJson(const BMessage& event);
 
+// Whether two events have the same code and the same fields in the same
+// order, of the same types, with the same values; a NaN is the same as any
+// other NaN.
+bool SameEvents(const BMessage& a, const BMessage& b);
+
 // The event's fields for reading in a terminal: "name: type value, ..."
 // with withTypes, else "name value, ...".
 std::string DescribeFields(const BMessage& event, bool withTypes);
