@@ -58,7 +58,9 @@ Quoted(const std::string& text)
 std::string
 FloatText(float value)
 {
-	return FloatToJson(value).dump();
+	Json json = FloatToJson(value);
+	// The words for infinities and NaN, without quotes.
+	return json.is_string() ? json.get<std::string>() : json.dump();
 }
 
 
