@@ -6,9 +6,10 @@
  * value_header (offset of the field's next value, size of the data) followed by
  * the data, the entry starting on an 8-byte boundary. A field's values form a
  * chain in add order, so values of several fields may interleave. A field of
- * more than kWalkedValueCount values also keeps a directory in the arena: the
- * offsets of its values in index order, so that any value is found without
- * walking the chain. Everything refers to the arena by offset, so the arena
+ * more than kWalkedValueCount values also keeps a directory in the arena (its
+ * capacity, then the offsets of its values in index order, and its record's
+ * firstValue points there), so that any value is found without walking the
+ * chain. Everything refers to the arena by offset, so the arena
  * can move and be copied as bytes. Removed or replaced values and outgrown
  * directories stay in the arena as garbage until it next grows, which
  * rebuilds it compactly.
@@ -334,7 +335,7 @@ BMessage::PrintToStream() const
 
 	for (int32 i = 0; i < fFieldCount; i++) {
 		const field_record& field = fFields[i];
-		uint32 offset = field.firstValue;
+		uint32 offset = _FirstValue(field);
 		for (int32 j = 0; j < field.count; j++) {
 			value_header header = read_header(fArena, offset);
 			const char* data = fArena + offset + sizeof(value_header);
@@ -420,17 +421,22 @@ BMessage::RemoveData(const char* name, int32 index)
 	uint32 offset = _ValueAt(field, index);
 
 	uint32 next = read_header(fArena, offset).next;
-	if (previous == kNoValue)
-		field.firstValue = next;
-	else
+	if (previous != kNoValue)
 		set_next(fArena, previous, next);
+	else if (field.count <= kWalkedValueCount)
+		field.firstValue = next;
 	if (field.lastValue == offset)
 		field.lastValue = previous;
-	if (field.directoryCapacity > 0) {
-		char* directory = fArena + field.directory;
-		memmove(directory + index * sizeof(uint32),
-			directory + (index + 1) * sizeof(uint32),
+
+	if (field.count > kWalkedValueCount) {
+		char* entries = fArena + field.firstValue + sizeof(uint32);
+		memmove(entries + index * sizeof(uint32),
+			entries + (index + 1) * sizeof(uint32),
 			(field.count - index - 1) * sizeof(uint32));
+		if (field.count - 1 == kWalkedValueCount) {
+			// Small enough to be walked again.
+			field.firstValue = _DirectoryEntry(field, 0);
+		}
 	}
 	field.count--;
 	return B_OK;
@@ -450,6 +456,7 @@ BMessage::RemoveName(const char* name)
 	memmove(fFields + index, fFields + index + 1,
 		(fFieldCount - index - 1) * sizeof(field_record));
 	fFieldCount--;
+	_SetScannedFieldCount();
 	if (fFieldCount == 0)
 		fArenaSize = 0;
 	if (fFieldSlots != NULL)
@@ -737,6 +744,7 @@ BMessage::_InitStorage()
 {
 	fFields = fInlineFields;
 	fFieldCount = 0;
+	fScannedFieldCount = 0;
 	fFieldCapacity = kInlineFieldCount;
 	fFieldSlots = NULL;
 	fFieldSlotMask = 0;
@@ -753,7 +761,8 @@ BMessage::_ReleaseStorage()
 		free(fFields);
 	if (fArena != fInlineArena)
 		free(fArena);
-	free(fFieldSlots);
+	if (fFieldSlots != NULL)
+		free(fFieldSlots);
 	fFields = fInlineFields;
 	fArena = fInlineArena;
 	fFieldSlots = NULL;
@@ -801,6 +810,7 @@ BMessage::_CopyFrom(const BMessage& other)
 	if (other.fArenaSize > 0)
 		memcpy(fArena, other.fArena, other.fArenaSize);
 	fFieldCount = other.fFieldCount;
+	fScannedFieldCount = other.fScannedFieldCount;
 	fArenaSize = other.fArenaSize;
 }
 
@@ -813,11 +823,11 @@ BMessage::_FindField(const char* name) const
 	// The heads decide for every name of up to 7 characters and rule out
 	// nearly every other mismatch; a longer name's tail is compared after
 	// its head matched, which also means that the name is that long.
-	if (fFieldSlots != NULL)
-		return _FindHashedField(name);
-
+	// A message of many fields scans none (fScannedFieldCount is 0) and
+	// uses its hash table; the test for that comes after the loop, off the
+	// path of every name found.
 	uint64 head = query_name_head(name);
-	for (int32 i = 0; i < fFieldCount; i++) {
+	for (int32 i = 0; i < fScannedFieldCount; i++) {
 		const field_record& field = fFields[i];
 		if ((head & name_head_mask(field.nameLength)) != field.nameHead)
 			continue;
@@ -826,6 +836,8 @@ BMessage::_FindField(const char* name) const
 				name + sizeof(uint64)))
 			return i;
 	}
+	if (fFieldCount > kScannedFieldCount)
+		return _FindHashedField(name);
 	return -1;
 }
 
@@ -863,7 +875,7 @@ BMessage::_ValueAt(const field_record& field, int32 index) const
 {
 	if (index == field.count - 1)
 		return field.lastValue;
-	if (field.directoryCapacity > 0)
+	if (field.count > kWalkedValueCount)
 		return _DirectoryEntry(field, index);
 
 	uint32 offset = field.firstValue;
@@ -905,7 +917,9 @@ BMessage::_AddValue(const char* name, type_code type, const void* data,
 		nameLength = name_length(name) + 1;
 		if (nameLength > kMaxArenaSize)
 			return B_BAD_VALUE;
-		if (_ReserveField() != B_OK)
+		// The reservations that nearly always find room are tested here, on
+		// the path of every event built, before a call.
+		if (fFieldCount == fFieldCapacity && _ReserveField() != B_OK)
 			return B_NO_MEMORY;
 		if (fFieldCount + 1 > kScannedFieldCount
 			&& _ReserveFieldSlot() != B_OK)
@@ -915,10 +929,11 @@ BMessage::_AddValue(const char* name, type_code type, const void* data,
 
 	uint32 needed = (uint32)nameLength + kValueAlignment - 1
 		+ sizeof(value_header) + size;
-	if (size > kMaxArenaSize || needed > kMaxArenaSize - directoryGrowth
-		|| _ReserveArena(needed + directoryGrowth) != B_OK) {
+	if (size > kMaxArenaSize || needed > kMaxArenaSize - directoryGrowth)
 		return B_NO_MEMORY;
-	}
+	needed += directoryGrowth;
+	if (needed > fArenaCapacity - fArenaSize && _ReserveArena(needed) != B_OK)
+		return B_NO_MEMORY;
 
 	if (fieldIndex < 0) {
 		field_record& field = fFields[fFieldCount];
@@ -929,11 +944,10 @@ BMessage::_AddValue(const char* name, type_code type, const void* data,
 		field.count = 0;
 		field.firstValue = kNoValue;
 		field.lastValue = kNoValue;
-		field.directory = 0;
-		field.directoryCapacity = 0;
 		memcpy(fArena + fArenaSize, name, nameLength);
 		fArenaSize += nameLength;
 		fieldIndex = fFieldCount++;
+		_SetScannedFieldCount();
 		if (fFieldSlots != NULL)
 			_InsertFieldSlot(fieldIndex);
 	}
@@ -946,7 +960,7 @@ BMessage::_AddValue(const char* name, type_code type, const void* data,
 		set_next(fArena, field.lastValue, offset);
 	field.lastValue = offset;
 	field.count++;
-	if (field.count > kWalkedValueCount || field.directoryCapacity > 0)
+	if (field.count > kWalkedValueCount)
 		_AppendToDirectory(field, offset);
 	return B_OK;
 }
@@ -996,13 +1010,13 @@ BMessage::_ReplaceValue(const char* name, type_code type, int32 index,
 
 	uint32 replacement = _AppendValue(data, size);
 	set_next(fArena, replacement, read_header(fArena, old).next);
-	if (previous == kNoValue)
-		field.firstValue = replacement;
-	else
+	if (previous != kNoValue)
 		set_next(fArena, previous, replacement);
+	else if (field.count <= kWalkedValueCount)
+		field.firstValue = replacement;
 	if (field.lastValue == old)
 		field.lastValue = replacement;
-	if (field.directoryCapacity > 0)
+	if (field.count > kWalkedValueCount)
 		_SetDirectoryEntry(field, index, replacement);
 	return B_OK;
 }
@@ -1059,12 +1073,12 @@ BMessage::_LiveSize() const
 	for (int32 i = 0; i < fFieldCount; i++) {
 		const field_record& field = fFields[i];
 		size += strlen(_NameAt(field.nameOffset)) + 1;
-		if (field.directoryCapacity > 0) {
+		if (field.count > kWalkedValueCount) {
 			size = align_value(size)
-				+ field.directoryCapacity * sizeof(uint32);
+				+ (1 + _DirectoryCapacity(field)) * sizeof(uint32);
 		}
 
-		uint32 offset = field.firstValue;
+		uint32 offset = _FirstValue(field);
 		for (int32 j = 0; j < field.count; j++) {
 			value_header header = read_header(fArena, offset);
 			size = align_value(size) + sizeof(value_header) + header.size;
@@ -1110,14 +1124,17 @@ BMessage::_ReserveArena(uint32 size)
 
 		// A directory keeps its capacity, which callers have counted on
 		// when they reserved room for it to grow.
+		uint32 offset = _FirstValue(field);
+		bool hasDirectory = field.count > kWalkedValueCount;
 		uint32 directory = 0;
-		if (field.directoryCapacity > 0) {
+		if (hasDirectory) {
+			uint32 entries = _DirectoryCapacity(field);
 			directory = align_value(arenaSize);
-			arenaSize = directory + field.directoryCapacity * sizeof(uint32);
-			field.directory = directory;
+			memcpy(arena + directory, &entries, sizeof(entries));
+			arenaSize = directory + (1 + entries) * sizeof(uint32);
+			field.firstValue = directory;
 		}
 
-		uint32 offset = field.firstValue;
 		uint32 previous = kNoValue;
 		for (int32 j = 0; j < field.count; j++) {
 			value_header header = read_header(fArena, offset);
@@ -1125,14 +1142,14 @@ BMessage::_ReserveArena(uint32 size)
 			memcpy(arena + newOffset, fArena + offset,
 				sizeof(value_header) + header.size);
 			set_next(arena, newOffset, kNoValue);
-			if (field.directoryCapacity > 0) {
-				memcpy(arena + directory + j * sizeof(uint32), &newOffset,
-					sizeof(newOffset));
+			if (hasDirectory) {
+				memcpy(arena + directory + (1 + j) * sizeof(uint32),
+					&newOffset, sizeof(newOffset));
 			}
-			if (previous == kNoValue)
-				field.firstValue = newOffset;
-			else
+			if (previous != kNoValue)
 				set_next(arena, previous, newOffset);
+			else if (!hasDirectory)
+				field.firstValue = newOffset;
 			previous = newOffset;
 			arenaSize = newOffset + sizeof(value_header) + header.size;
 			offset = header.next;
@@ -1188,13 +1205,32 @@ BMessage::_AppendValue(const void* data, uint32 size)
 }
 
 
-/*!	The offset of value \a index in the directory of \a field.
+uint32
+BMessage::_FirstValue(const field_record& field) const
+{
+	if (field.count > kWalkedValueCount)
+		return _DirectoryEntry(field, 0);
+	return field.firstValue;
+}
+
+
+uint32
+BMessage::_DirectoryCapacity(const field_record& field) const
+{
+	uint32 capacity;
+	memcpy(&capacity, fArena + field.firstValue, sizeof(capacity));
+	return capacity;
+}
+
+
+/*!	The offset of value \a index in the directory of \a field, which must
+	have one.
 */
 uint32
 BMessage::_DirectoryEntry(const field_record& field, int32 index) const
 {
 	uint32 offset;
-	memcpy(&offset, fArena + field.directory + index * sizeof(uint32),
+	memcpy(&offset, fArena + field.firstValue + (1 + index) * sizeof(uint32),
 		sizeof(offset));
 	return offset;
 }
@@ -1204,7 +1240,7 @@ void
 BMessage::_SetDirectoryEntry(const field_record& field, int32 index,
 	uint32 offset)
 {
-	memcpy(fArena + field.directory + index * sizeof(uint32), &offset,
+	memcpy(fArena + field.firstValue + (1 + index) * sizeof(uint32), &offset,
 		sizeof(offset));
 }
 
@@ -1216,14 +1252,18 @@ BMessage::_SetDirectoryEntry(const field_record& field, int32 index,
 uint32
 BMessage::_DirectoryGrowth(const field_record& field) const
 {
-	if (field.count + 1 <= kWalkedValueCount
-		|| field.count + 1 <= (int32)field.directoryCapacity)
+	if (field.count < kWalkedValueCount)
 		return 0;
-	uint32 capacity = field.directoryCapacity > 0
-		? field.directoryCapacity * 2 : 2 * kWalkedValueCount;
-	if (capacity > kMaxArenaSize / sizeof(uint32))
-		return kMaxArenaSize;
-	return kValueAlignment - 1 + capacity * sizeof(uint32);
+	uint32 capacity = 2 * kWalkedValueCount;
+	if (field.count > kWalkedValueCount) {
+		capacity = _DirectoryCapacity(field);
+		if ((uint32)field.count < capacity)
+			return 0;
+		if (capacity > kMaxArenaSize / sizeof(uint32) / 2)
+			return kMaxArenaSize;
+		capacity *= 2;
+	}
+	return kValueAlignment - 1 + (1 + capacity) * sizeof(uint32);
 }
 
 
@@ -1235,24 +1275,27 @@ void
 BMessage::_AppendToDirectory(field_record& field, uint32 offset)
 {
 	uint32 count = (uint32)field.count;
-	if (count > field.directoryCapacity) {
-		uint32 capacity = field.directoryCapacity > 0
-			? field.directoryCapacity * 2 : 2 * kWalkedValueCount;
+	uint32 capacity = count - 1 > (uint32)kWalkedValueCount
+		? _DirectoryCapacity(field) : 0;
+	if (count > capacity) {
+		uint32 newCapacity = capacity > 0 ? capacity * 2 : 2 * kWalkedValueCount;
 		uint32 directory = align_value(fArenaSize);
-		if (field.directoryCapacity > 0) {
-			memcpy(fArena + directory, fArena + field.directory,
+		memcpy(fArena + directory, &newCapacity, sizeof(newCapacity));
+		char* entries = fArena + directory + sizeof(uint32);
+		if (capacity > 0) {
+			memcpy(entries, fArena + field.firstValue + sizeof(uint32),
 				(count - 1) * sizeof(uint32));
 		} else {
+			// The field has just outgrown walking: its chain has every value
+			// before this one.
 			uint32 value = field.firstValue;
 			for (uint32 i = 0; i + 1 < count; i++) {
-				memcpy(fArena + directory + i * sizeof(uint32), &value,
-					sizeof(value));
+				memcpy(entries + i * sizeof(uint32), &value, sizeof(value));
 				value = read_header(fArena, value).next;
 			}
 		}
-		fArenaSize = directory + capacity * sizeof(uint32);
-		field.directory = directory;
-		field.directoryCapacity = capacity;
+		fArenaSize = directory + (1 + newCapacity) * sizeof(uint32);
+		field.firstValue = directory;
 	}
 	_SetDirectoryEntry(field, count - 1, offset);
 }

@@ -274,17 +274,17 @@ private:
 				type_code		type;
 				int32			count;
 				uint32			firstValue;
+					// in a field of more than kWalkedValueCount values, the
+					// offset of its directory instead
 				uint32			lastValue;
-				uint32			directory;
-					// with directoryCapacity > 0, the offset of the value
-					// offsets in index order
-				uint32			directoryCapacity;
 			};
 
 	static	const int32			kInlineFieldCount = 12;
 	static	const uint32		kInlineArenaSize = 512;
 	// Fields of up to this many values are walked to reach a value; larger
-	// ones keep a directory of their values.
+	// ones keep a directory of their values. (The records and the inline
+	// storage keep the object small enough for the allocator's fastest
+	// path.)
 	static	const int32			kWalkedValueCount = 8;
 	// Messages of up to this many fields are searched in order; larger ones
 	// keep a hash table of their fields.
@@ -300,8 +300,17 @@ private:
 			status_t			_ReserveFieldSlot();
 			void				_InsertFieldSlot(int32 index);
 			void				_RebuildFieldSlots();
+			void				_SetScannedFieldCount()
+									{
+										fScannedFieldCount
+											= fFieldCount <= kScannedFieldCount
+												? fFieldCount : 0;
+									}
 	inline	uint32				_ValueAt(const field_record& field,
 									int32 index) const;
+			uint32				_FirstValue(const field_record& field) const;
+			uint32				_DirectoryCapacity(
+									const field_record& field) const;
 			uint32				_DirectoryEntry(const field_record& field,
 									int32 index) const;
 			void				_SetDirectoryEntry(const field_record& field,
@@ -335,14 +344,16 @@ private:
 private:
 			field_record*		fFields;
 			int32				fFieldCount;
+			int32				fScannedFieldCount;
+				// the fields _FindField() searches in order: all or none
 			int32				fFieldCapacity;
 			char*				fArena;
 			uint32				fArenaSize;
 			uint32				fArenaCapacity;
 
 			uint32*				fFieldSlots;
-				// with more than kScannedFieldCount fields: a hash table of
-				// field index + 1, 0 for an empty slot
+				// once there were more than kScannedFieldCount fields: a hash
+				// table of field index + 1, 0 for an empty slot
 			uint32				fFieldSlotMask;
 
 			field_record		fInlineFields[kInlineFieldCount];
