@@ -275,16 +275,16 @@ private:
 				int32			count;
 				uint32			firstValue;
 					// in a field of more than kWalkedValueCount values, the
-					// offset of its directory instead
+					// offset of its directory instead: the directory lives in
+					// the arena, so that the records, and the object, stay
+					// small enough for the allocator's fastest path
 				uint32			lastValue;
 			};
 
 	static	const int32			kInlineFieldCount = 12;
 	static	const uint32		kInlineArenaSize = 512;
 	// Fields of up to this many values are walked to reach a value; larger
-	// ones keep a directory of their values. (The records and the inline
-	// storage keep the object small enough for the allocator's fastest
-	// path.)
+	// ones keep a directory of their values.
 	static	const int32			kWalkedValueCount = 8;
 	// Messages of up to this many fields are searched in order; larger ones
 	// keep a hash table of their fields.
