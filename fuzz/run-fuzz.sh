@@ -1,46 +1,83 @@
 #!/usr/bin/env bash
-# Builds the fuzzer with clang and runs it for a bounded time from the seed
-# corpus in fuzz/corpus. Fails on any crash, sanitizer report or broken
-# invariant, and then prints each reproducer: its file, its bytes in base64
-# and the decoded session that breaks.
+# Builds the fuzzers with clang and runs each for a bounded time from its
+# seeds: tandemix_fuzzer (the filter) from the corpus in fuzz/corpus, and
+# tandemix_readers_fuzzer (the trace and settings readers and writers) from
+# seeds made of the golden traces and settings files. Fails on any crash,
+# sanitizer report or broken rule, and then prints each reproducer: its file,
+# its bytes in base64 and what it breaks.
 #
-#     fuzz/run-fuzz.sh [SECONDS [BUILD_DIR]]
+#     fuzz/run-fuzz.sh [SECONDS [BUILD_DIR [FUZZERS]]]
+#
+# SECONDS is for each fuzzer; FUZZERS is "filter readers" (both, the default)
+# or one of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 build=${2:-build-fuzz}
+fuzzers=${3:-filter readers}
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DTANDEMIX_BUILD_FUZZ=ON \
-	-DTANDEMIX_WERROR=ON -DTANDEMIX_BUILD_TESTS=OFF -DTANDEMIX_BUILD_TOOLS=OFF \
+	-DTANDEMIX_WERROR=ON -DTANDEMIX_BUILD_TESTS=OFF -DTANDEMIX_BUILD_TOOLS=ON \
 	-DTANDEMIX_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target tandemix_fuzzer
-
-fuzzer="$build/fuzz/tandemix_fuzzer"
-work="$build/fuzz-run"
-rm -rf "$work"
-mkdir -p "$work/corpus" "$work/artifacts"
-
-# New inputs go to the work folder; the seed corpus in the tree is only read.
-status=0
-"$fuzzer" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 \
-	-artifact_prefix="$work/artifacts/" "$work/corpus" fuzz/corpus \
-	> "$work/fuzz.log" 2>&1 || status=$?
-grep -E '^#[0-9]+[[:space:]]+DONE|^stat::' "$work/fuzz.log" || true
-
-shopt -s nullglob
-artifacts=("$work"/artifacts/*)
-if [ "$status" -eq 0 ] && [ ${#artifacts[@]} -eq 0 ]; then
-	echo "fuzz: nothing found in ${seconds} s"
-	exit 0
-fi
-
-echo "fuzz: FAILED (status $status)"
-tail -n 60 "$work/fuzz.log"
-for artifact in "${artifacts[@]}"; do
-	echo "== reproducer $artifact"
-	echo "base64: $(base64 -w0 "$artifact")"
-	echo "run again with: $fuzzer $artifact"
-	"$fuzzer" "$artifact" 2>&1 | grep -v '^INFO:' | head -n 200 || true
+targets=()
+for name in $fuzzers; do
+	case "$name" in
+		filter) targets+=(tandemix_fuzzer) ;;
+		readers) targets+=(tandemix_readers_fuzzer) ;;
+		*) echo "fuzz: no fuzzer \"$name\" (filter, readers)" >&2; exit 2 ;;
+	esac
 done
-exit 1
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
+
+# Runs one fuzzer: NAME BINARY SEED_DIR...; new inputs go to the work
+# folder, the seeds are only read.
+run() {
+	local name=$1 fuzzer=$2
+	shift 2
+	local work="$build/fuzz-run/$name"
+	rm -rf "$work"
+	mkdir -p "$work/corpus" "$work/artifacts"
+
+	local status=0
+	"$fuzzer" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 \
+		-artifact_prefix="$work/artifacts/" "$work/corpus" "$@" \
+		> "$work/fuzz.log" 2>&1 || status=$?
+	echo "== $name"
+	grep -E '^#[0-9]+[[:space:]]+DONE|^stat::' "$work/fuzz.log" || true
+
+	shopt -s nullglob
+	local artifacts=("$work"/artifacts/*)
+	if [ "$status" -eq 0 ] && [ ${#artifacts[@]} -eq 0 ]; then
+		echo "fuzz: $name found nothing in ${seconds} s"
+		return 0
+	fi
+
+	echo "fuzz: $name FAILED (status $status)"
+	tail -n 60 "$work/fuzz.log"
+	for artifact in "${artifacts[@]}"; do
+		echo "== reproducer $artifact"
+		echo "base64: $(base64 -w0 "$artifact")"
+		echo "run again with: $fuzzer $artifact"
+		"$fuzzer" "$artifact" 2>&1 | grep -v '^INFO:' | head -n 200 || true
+	done
+	return 1
+}
+
+failed=0
+for name in $fuzzers; do
+	case "$name" in
+		filter)
+			run filter "$build/fuzz/tandemix_fuzzer" fuzz/corpus || failed=1
+			;;
+		readers)
+			seeds="$build/fuzz-run/readers-seeds"
+			rm -rf "$seeds"
+			python3 fuzz/readers_seeds.py "$seeds" tests/traces/*.jsonl \
+				tests/traces/*.settings.json tests/settings-build/*.json
+			run readers "$build/fuzz/tandemix_readers_fuzzer" "$seeds" \
+				|| failed=1
+			;;
+	esac
+done
+exit $failed

@@ -11,7 +11,7 @@ packages=(
 	libevdev-dev evemu-tools interception-tools python3-yaml
 	interception-caps2esc strace
 	clang libclang-rt-dev
-	python3
+	python3 time
 	dpkg-dev help2man lintian
 )
 

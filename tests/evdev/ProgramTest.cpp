@@ -63,7 +63,7 @@ TEST_F(ProgramTest, BadSettingsFileStopsItBeforeAnyEvent)
 	program.CloseInput();
 	EXPECT_EQ(program.Wait(), 2);
 	EXPECT_TRUE(program.ReadRecords(1, 0).empty());
-	EXPECT_NE(program.Errors().find(path + ": factorY"), std::string::npos)
+	EXPECT_NE(program.Errors().find(path + ":2: factorY"), std::string::npos)
 		<< program.Errors();
 }
 
@@ -104,7 +104,7 @@ TEST_F(ProgramTest, SighupReadsTheSettingsAgainAndKeepsThemWhenBad)
 	WriteSettings("s.json", "{\"factorY\": [1, \"fast\"]}");
 	program.Signal(SIGHUP);
 	ASSERT_TRUE(program.WaitForError("keeping the settings in use: " + path
-		+ ": factorY[1]"));
+		+ ":1: factorY[1]"));
 	program.Write(notch);
 	program.CloseInput();
 	EXPECT_EQ(program.Wait(), 0);

@@ -148,7 +148,8 @@ EventSession::EventSession(const uint8* data, size_t size, bool log)
 	fPhysical(0),
 	fModifiers(0),
 	fConsistent(true),
-	fEvents(0)
+	fEvents(0),
+	fSwaps(0)
 {
 }
 
@@ -205,6 +206,9 @@ EventSession::Run()
 				break;
 			case kOpWarp:
 				ok = _Move(false);
+				break;
+			case kOpSwap:
+				ok = _Swap();
 				break;
 		}
 	}
@@ -666,6 +670,35 @@ EventSession::_Release()
 
 	fPhysical &= ~down[choice % count];
 	BMessage event = _MouseEvent(B_MOUSE_UP);
+	return _Send(event);
+}
+
+
+// One of the buttons that are down goes up and one that is up goes down in
+// the same report: the driver sends a single press with the new mask.
+bool
+EventSession::_Swap()
+{
+	uint8 choice = fSource.Byte();
+	int32 down[3];
+	int32 up[3];
+	int32 downCount = 0;
+	int32 upCount = 0;
+	for (int32 button : { 1, 2, 4 }) {
+		if ((fPhysical & button) != 0)
+			down[downCount++] = button;
+		else
+			up[upCount++] = button;
+	}
+	if (downCount == 0 || upCount == 0)
+		return true;
+
+	fPhysical &= ~down[choice % downCount];
+	fPhysical |= up[(choice >> 4) % upCount];
+	fPressPoint = fWhere;
+	fSwaps++;
+	BMessage event = _MouseEvent(B_MOUSE_DOWN);
+	event.AddInt32("clicks", 1);
 	return _Send(event);
 }
 

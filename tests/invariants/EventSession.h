@@ -75,13 +75,16 @@ enum {
 	kOpClock = 12,			// 12 and 13
 	kOpExplicit = 14,
 	kOpWarp = 15,
-	kOpCount = 16
+	kOpSwap = 16,
+	kOpCount = 17
 };
 
 
 // One run of the filter over the settings and events a byte string
 // describes. It models the physical mouse and keyboard: presses and releases
-// of single buttons, motion with the buttons held, modifier changes; and
+// of single buttons, a press and a release in one report (which Haiku's
+// mouse driver sends as one B_MOUSE_DOWN), motion with the buttons held,
+// modifier changes; and
 // sometimes malformed events, after which the physical state is no longer
 // known. Every event goes through an EventChecker; at the end the remaining
 // buttons and Option are let go so that the rest rule is always tested.
@@ -100,6 +103,8 @@ public:
 	// With logging on, every event sent and what came out, one a line.
 			const std::string&	Log() const { return fLog; }
 			int32				Events() const { return fEvents; }
+			int32				Swaps() const { return fSwaps; }
+				// presses that also released a button
 			bool				StayedConsistent() const
 									{ return fConsistent; }
 
@@ -118,6 +123,7 @@ private:
 
 			bool				_Press();
 			bool				_Release();
+			bool				_Swap();
 			bool				_Move(bool send);
 			bool				_Wheel();
 			bool				_Modifiers(int32 modifiers);
@@ -142,6 +148,7 @@ private:
 			BPoint				fPressPoint;
 
 			int32				fEvents;
+			int32				fSwaps;
 			std::string			fFailure;
 			std::string			fLog;
 };

@@ -46,6 +46,7 @@ TEST(RandomSequenceTest, SeededSessionsKeepEveryRule)
 {
 	int32 consistent = 0;
 	int32 withCommands = 0;
+	int32 swaps = 0;
 	for (uint32 seed = 1; seed <= 600; seed++) {
 		// Every other seed sends malformed events too; all draw settings.
 		uint8 flags = kFlagSettings | (seed % 2 == 0 ? kFlagMalformed : 0)
@@ -58,11 +59,14 @@ TEST(RandomSequenceTest, SeededSessionsKeepEveryRule)
 			consistent++;
 		if (RecordedCommands::Count() > 0)
 			withCommands++;
+		swaps += session.Swaps();
 	}
-	// The generator must keep producing sessions the rest rule applies to
-	// and chords that reach the shell runner, or the test proves little.
+	// The generator must keep producing sessions the rest rule applies to,
+	// chords that reach the shell runner, or the test proves little,
 	EXPECT_GT(consistent, 250);
 	EXPECT_GT(withCommands, 100);
+	// and presses that release another button in the same report.
+	EXPECT_GT(swaps, 1000);
 }
 
 

@@ -11,6 +11,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -548,4 +549,192 @@ TEST(MessageTest, CopiesAreDeep)
 	BMessage& alias = self;
 	self = alias;
 	ExpectLargeMessage(self);
+}
+
+
+// #pragma mark - Large messages
+
+
+namespace {
+
+// A field of many values beside a second, interleaved one, and what they
+// must hold, kept side by side through the operations that change them.
+class ValueModel {
+public:
+	explicit					ValueModel(int32 count)
+									:
+									fRandom(count)
+								{
+									for (int32 i = 0; i < count; i++) {
+										_AddNumber(i * 7 - 3);
+										if (i % 3 == 0)
+											_AddText(std::to_string(i));
+									}
+								}
+
+			BMessage&			Message() { return fMessage; }
+
+			void				ReplaceSome()
+								{
+									for (int32 i = 0; i < 40; i++) {
+										int32 index = _Pick(fNumbers.size());
+										fNumbers[index] = -index;
+										ASSERT_EQ(B_OK, fMessage.ReplaceInt32(
+											"numbers", index, -index));
+										if (fTexts.empty())
+											continue;
+										// Longer than before, so the value
+										// moves.
+										index = _Pick(fTexts.size());
+										fTexts[index] += std::string(30, 'r');
+										ASSERT_EQ(B_OK, fMessage.ReplaceString(
+											"texts", index,
+											fTexts[index].c_str()));
+									}
+								}
+
+			void				RemoveSome()
+								{
+									for (int32 i = 0; i < 20
+										&& fNumbers.size() > 1; i++) {
+										int32 index = _Pick(fNumbers.size());
+										fNumbers.erase(fNumbers.begin() + index);
+										ASSERT_EQ(B_OK, fMessage.RemoveData(
+											"numbers", index));
+									}
+								}
+
+			void				AddMore(int32 count)
+								{
+									for (int32 i = 0; i < count; i++) {
+										_AddNumber(1000000 + i);
+										_AddText(std::string(i % 50, 'a'));
+									}
+								}
+
+			void				Expect(const BMessage& message)
+								{
+									int32 count = 0;
+									ASSERT_EQ(B_OK, message.GetInfo("numbers",
+										NULL, &count));
+									ASSERT_EQ((int32)fNumbers.size(), count);
+									// Every value, in an order of no pattern.
+									for (size_t i = 0; i < fNumbers.size();
+											i++) {
+										int32 index = _Pick(fNumbers.size());
+										ASSERT_EQ(fNumbers[index],
+											message.GetInt32("numbers", index,
+												-1)) << index;
+									}
+									for (size_t i = 0; i < fTexts.size(); i++) {
+										ASSERT_EQ(fTexts[i], message.GetString(
+											"texts", i, "?")) << i;
+									}
+									EXPECT_FALSE(message.HasInt32("numbers",
+										fNumbers.size()));
+								}
+
+private:
+			void				_AddNumber(int32 value)
+								{
+									fNumbers.push_back(value);
+									ASSERT_EQ(B_OK, fMessage.AddInt32(
+										"numbers", value));
+								}
+			void				_AddText(const std::string& text)
+								{
+									fTexts.push_back(text);
+									ASSERT_EQ(B_OK, fMessage.AddString("texts",
+										text.c_str()));
+								}
+			int32				_Pick(size_t size)
+								{
+									fRandom = fRandom * 1103515245u + 12345u;
+									return (int32)((fRandom >> 8) % size);
+								}
+
+			BMessage			fMessage;
+			std::vector<int32>	fNumbers;
+			std::vector<std::string> fTexts;
+			uint32				fRandom;
+};
+
+}	// namespace
+
+
+TEST(MessageTest, ValuesByIndexSurviveEveryChange)
+{
+	// Around the sizes where a field starts to keep a directory of its
+	// values, and far beyond.
+	for (int32 count : { 1, 2, 7, 8, 9, 10, 16, 17, 100, 100000 }) {
+		SCOPED_TRACE(count);
+		ValueModel model(count);
+		model.Expect(model.Message());
+		model.ReplaceSome();
+		model.Expect(model.Message());
+		model.RemoveSome();
+		model.Expect(model.Message());
+		model.AddMore(count / 2 + 20);
+		model.Expect(model.Message());
+
+		BMessage copy(model.Message());
+		model.Expect(copy);
+		BMessage assigned;
+		assigned = copy;
+		model.Expect(assigned);
+		// The copy grows on its own.
+		model.AddMore(5);
+		model.Expect(model.Message());
+	}
+}
+
+
+TEST(MessageTest, ManyFieldsAreFoundByName)
+{
+	// Around the size where a message starts to keep a table of its fields,
+	// and far beyond.
+	for (int32 count : { 15, 16, 17, 18, 64, 100000 }) {
+		SCOPED_TRACE(count);
+		BMessage message;
+		for (int32 i = 0; i < count; i++) {
+			ASSERT_EQ(B_OK, message.AddInt32(("field " + std::to_string(i))
+				.c_str(), i));
+		}
+		ASSERT_EQ(B_OK, message.AddInt32("field 0", -1));
+		EXPECT_EQ(B_BAD_TYPE, message.AddString("field 1", "x"));
+
+		// Some removed from the middle and the start; the rest keep their
+		// order and their values.
+		std::vector<int32> kept;
+		for (int32 i = 0; i < count; i++)
+			kept.push_back(i);
+		for (int32 removed : { count / 2, 0, count - 1 }) {
+			ASSERT_EQ(B_OK, message.RemoveName(("field "
+				+ std::to_string(removed)).c_str()));
+			kept.erase(std::find(kept.begin(), kept.end(), removed));
+		}
+		ASSERT_EQ(B_OK, message.AddInt32("late", 7));
+		kept.push_back(-1);
+
+		for (const BMessage* each : { &message, new BMessage(message) }) {
+			ASSERT_EQ((int32)kept.size(), each->CountNames(B_ANY_TYPE));
+			for (size_t position = 0; position < kept.size(); position++) {
+				int32 i = kept[position];
+				std::string name = i < 0 ? "late" : "field " + std::to_string(i);
+				char* found = NULL;
+				ASSERT_EQ(B_OK, each->GetInfo(B_ANY_TYPE, position, &found,
+					NULL));
+				ASSERT_STREQ(name.c_str(), found);
+				ASSERT_EQ(i < 0 ? 7 : i, each->GetInt32(name.c_str(), -2));
+			}
+			for (const char* missing : { "field", "field 00", "",
+					"field 0 ", "field 1x" }) {
+				EXPECT_FALSE(each->HasInt32(missing)) << missing;
+			}
+			EXPECT_FALSE(each->HasInt32(("field " + std::to_string(count / 2))
+				.c_str()));
+			if (each != &message)
+				delete each;
+		}
+	}
 }

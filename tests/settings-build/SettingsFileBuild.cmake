@@ -40,6 +40,13 @@ if(NOT EXISTS "${header}")
 	message(FATAL_ERROR "no settings header at ${header}")
 endif()
 file(READ "${header}" text)
+# Its negative factor is worth a warning, which must not stop the build.
+string(REGEX MATCH "[^\n]*sample\\.json:3: warning: factorY\\[0\\][^\n]*"
+	warning "${output}")
+if(NOT warning)
+	message(FATAL_ERROR "building with ${GOOD_SETTINGS} gave no warning for "
+		"its negative factor:\n${output}")
+endif()
 foreach(expected "\"SYSMSG_CUT\"" "{ 0.25f, 3.0f }"
 	"#define TANDEMIX_FACTORS_FOR_WHEEL\t\tfalse")
 	string(FIND "${text}" "${expected}" found)
@@ -49,13 +56,13 @@ foreach(expected "\"SYSMSG_CUT\"" "{ 0.25f, 3.0f }"
 endforeach()
 
 # A bad file: the build stops, with the loader's message naming the file,
-# the field and what is wrong.
+# the line, the field and what is wrong.
 configure_with("${BAD_SETTINGS}")
 build_addon(result output)
 if(result EQUAL 0)
 	message(FATAL_ERROR "building with ${BAD_SETTINGS} succeeded:\n${output}")
 endif()
-string(REGEX MATCH "[^\n]*bad\\.json: double_click_speed\\[1\\][^\n]*"
+string(REGEX MATCH "[^\n]*bad\\.json:3: double_click_speed\\[1\\][^\n]*"
 	message "${output}")
 if(NOT message)
 	message(FATAL_ERROR "the build failed without the loader's message:\n${output}")

@@ -8,6 +8,7 @@
 
 #include <TypeConstants.h>
 
+#include <math.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -148,14 +149,14 @@ AddValue(BMessage* event, const char* name, type_code type, const Json& value,
 		case B_FLOAT_TYPE:
 		{
 			float floatValue;
-			if (!JsonToFloat(value, &floatValue, error))
+			if (!JsonToFloat(value, &floatValue, error, true))
 				return false;
 			return event->AddFloat(name, floatValue) == B_OK;
 		}
 		case B_DOUBLE_TYPE:
 		{
 			double doubleValue;
-			if (!JsonToDouble(value, &doubleValue, error))
+			if (!JsonToDouble(value, &doubleValue, error, true))
 				return false;
 			return event->AddDouble(name, doubleValue) == B_OK;
 		}
@@ -182,9 +183,9 @@ AddValue(BMessage* event, const char* name, type_code type, const Json& value,
 		{
 			float x, y;
 			if (!value.is_array() || value.size() != 2
-				|| !JsonToFloat(value[0], &x, error)
-				|| !JsonToFloat(value[1], &y, error)) {
-				*error = "expected a point [x, y], got " + value.dump();
+				|| !JsonToFloat(value[0], &x, error, true)
+				|| !JsonToFloat(value[1], &y, error, true)) {
+				*error = "expected a point [x, y], got " + JsonExcerpt(value);
 				return false;
 			}
 			return event->AddPoint(name, BPoint(x, y)) == B_OK;
@@ -296,7 +297,7 @@ ValueToJson(const BMessage& event, const char* name, type_code type,
 		case B_FLOAT_TYPE:
 			return FloatToJson(event.GetFloat(name, index, 0));
 		case B_DOUBLE_TYPE:
-			return event.GetDouble(name, index, 0);
+			return DoubleToJson(event.GetDouble(name, index, 0));
 		case B_BOOL_TYPE:
 			return event.GetBool(name, index, false);
 		case B_STRING_TYPE:
@@ -312,10 +313,12 @@ ValueToJson(const BMessage& event, const char* name, type_code type,
 
 
 // A number as a person writes it: whole floats without the ".0" JSON
-// gives them.
+// gives them, and the words for infinities and NaN bare.
 std::string
 NumberText(const Json& value)
 {
+	if (value.is_string())
+		return value.get<std::string>();
 	std::string text = value.dump();
 	if (value.is_number_float() && text.size() > 2
 		&& text.compare(text.size() - 2, 2, ".0") == 0)
@@ -329,7 +332,9 @@ ValueText(const Json& value, type_code type)
 {
 	if (type == B_POINT_TYPE && value.is_array() && value.size() == 2)
 		return "(" + NumberText(value[0]) + ", " + NumberText(value[1]) + ")";
-	if (value.is_number())
+	if (value.is_number()
+		|| (value.is_string() && (type == B_FLOAT_TYPE
+			|| type == B_DOUBLE_TYPE)))
 		return NumberText(value);
 	return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
@@ -340,6 +345,27 @@ struct FieldInfo {
 	type_code	type;
 	int32		count;
 };
+
+
+std::string
+FieldText(const std::string& name)
+{
+	return "field " + Json(TextExcerpt(name)).dump(-1, ' ', false,
+		Json::error_handler_t::replace);
+}
+
+
+// The code's name or four characters where the reader takes them back,
+// else the number.
+Json
+WhatToJson(uint32 code)
+{
+	std::string text = EventCodeText(code);
+	uint32 readBack;
+	if (ParseEventCode(text, &readBack) && readBack == code)
+		return text;
+	return code;
+}
 
 
 std::vector<FieldInfo>
@@ -355,13 +381,80 @@ Fields(const BMessage& event)
 	return fields;
 }
 
+template<typename Number>
+bool
+SameNumber(const void* a, const void* b)
+{
+	Number first;
+	Number second;
+	memcpy(&first, a, sizeof(first));
+	memcpy(&second, b, sizeof(second));
+	return (isnan(first) && isnan(second)) || memcmp(a, b, sizeof(first)) == 0;
+}
+
+
+bool
+SameValue(type_code type, const void* a, const void* b, ssize_t size)
+{
+	switch (type) {
+		case B_FLOAT_TYPE:
+			return size == sizeof(float) && SameNumber<float>(a, b);
+		case B_DOUBLE_TYPE:
+			return size == sizeof(double) && SameNumber<double>(a, b);
+		case B_POINT_TYPE:
+			return size == sizeof(BPoint) && SameNumber<float>(a, b)
+				&& SameNumber<float>((const char*)a + sizeof(float),
+					(const char*)b + sizeof(float));
+	}
+	return memcmp(a, b, size) == 0;
+}
+
 }	// namespace
+
+
+bool
+SameEvents(const BMessage& a, const BMessage& b)
+{
+	if (a.what != b.what
+		|| a.CountNames(B_ANY_TYPE) != b.CountNames(B_ANY_TYPE))
+		return false;
+
+	std::vector<FieldInfo> fields = Fields(a);
+	std::vector<FieldInfo> others = Fields(b);
+	for (size_t i = 0; i < fields.size(); i++) {
+		const FieldInfo& field = fields[i];
+		const FieldInfo& other = others[i];
+		if (strcmp(field.name, other.name) != 0 || field.type != other.type
+			|| field.count != other.count)
+			return false;
+		for (int32 j = 0; j < field.count; j++) {
+			const void* data;
+			const void* otherData;
+			ssize_t size;
+			ssize_t otherSize;
+			if (a.FindData(field.name, field.type, j, &data, &size) != B_OK
+				|| b.FindData(other.name, other.type, j, &otherData,
+					&otherSize) != B_OK
+				|| size != otherSize
+				|| !SameValue(field.type, data, otherData, size))
+				return false;
+		}
+	}
+	return true;
+}
 
 
 bool
 AddEventField(const std::string& name, const Json& value, BMessage* event,
 	std::string* error)
 {
+	if (name.find('\0') != std::string::npos) {
+		// The message would cut the name short there.
+		*error = FieldText(name) + ": a field name cannot hold a NUL "
+			"character";
+		return false;
+	}
+
 	type_code type;
 	const Json* values = &value;
 	bool known = KnownFieldType(name, &type);
@@ -371,7 +464,7 @@ AddEventField(const std::string& name, const Json& value, BMessage* event,
 		asData = value.contains("data");
 		if (value.size() != 2 || !value.contains("type")
 			|| !(value.contains("value") || asData)) {
-			*error = "field \"" + name + "\": a typed field is written "
+			*error = FieldText(name) + ": a typed field is written "
 				"{\"type\": ..., \"value\": ...} or {\"type\": ..., "
 				"\"data\": [bytes]} and nothing else";
 			return false;
@@ -379,13 +472,13 @@ AddEventField(const std::string& name, const Json& value, BMessage* event,
 		const Json& typeName = value["type"];
 		if (!typeName.is_string()
 			|| !ParseTypeName(typeName.get<std::string>(), &type)) {
-			*error = "field \"" + name + "\": unknown type "
-				+ typeName.dump() + "; the types are " + TypeList();
+			*error = FieldText(name) + ": unknown type "
+				+ JsonExcerpt(typeName) + "; the types are " + TypeList();
 			return false;
 		}
 		values = &value[asData ? "data" : "value"];
 	} else if (!known) {
-		*error = "field \"" + name + "\" has no known type; write it as "
+		*error = FieldText(name) + " has no known type; write it as "
 			"{\"type\": \"int32\", \"value\": ...} (types: " + TypeList()
 			+ ")";
 		return false;
@@ -398,7 +491,7 @@ AddEventField(const std::string& name, const Json& value, BMessage* event,
 	bool several = values->is_array()
 		&& (!arrayValue || (!values->empty() && (*values)[0].is_array()));
 	if (several && values->empty()) {
-		*error = "field \"" + name + "\": an empty array gives the field no "
+		*error = FieldText(name) + ": an empty array gives the field no "
 			"value";
 		return false;
 	}
@@ -411,7 +504,9 @@ AddEventField(const std::string& name, const Json& value, BMessage* event,
 			? AddData(event, name.c_str(), type, one, &what)
 			: AddValue(event, name.c_str(), type, one, &what);
 		if (!added) {
-			*error = "field \"" + name + "\"" + (several
+			if (what.empty())
+				what = "the event has no room for it";
+			*error = FieldText(name) + (several
 				? " value " + std::to_string(i) : std::string()) + " ("
 				+ TypeText(type) + "): " + what;
 			return false;
@@ -424,8 +519,11 @@ AddEventField(const std::string& name, const Json& value, BMessage* event,
 Json
 EventToJson(const BMessage& event)
 {
+	// A message's field names are unique, so the fields go to the end of
+	// the object without a search for the same key.
 	Json object = Json::object();
-	object["what"] = EventCodeText(event.what);
+	Json::object_t& entries = object.get_ref<Json::object_t&>();
+	entries.emplace_back("what", WhatToJson(event.what));
 
 	for (const FieldInfo& field : Fields(event)) {
 		bool asData = HoldsData(event, field.name, field.type, field.count);
@@ -437,9 +535,9 @@ EventToJson(const BMessage& event)
 		}
 
 		if (asData) {
-			object[field.name] = Json::object({
+			entries.emplace_back(field.name, Json::object({
 				{ "type", TypeText(field.type) },
-				{ "data", field.count > 1 ? values : values[0] } });
+				{ "data", field.count > 1 ? values : values[0] } }));
 			continue;
 		}
 
@@ -450,10 +548,11 @@ EventToJson(const BMessage& event)
 		Json value = asList ? values : values[0];
 
 		if (known)
-			object[field.name] = value;
+			entries.emplace_back(field.name, std::move(value));
 		else {
-			object[field.name] = Json::object({ { "type", TypeText(field.type) },
-				{ "value", value } });
+			entries.emplace_back(field.name, Json::object({
+				{ "type", TypeText(field.type) },
+				{ "value", std::move(value) } }));
 		}
 	}
 	return object;

@@ -19,6 +19,7 @@
 #include "EditDistance.h"
 #include "JsonValues.h"
 #include "KeyStroke.h"
+#include "SettingsWarnings.h"
 #include "Tandemix.h"
 
 
@@ -57,7 +58,9 @@ Quoted(const std::string& text)
 std::string
 FloatText(float value)
 {
-	return FloatToJson(value).dump();
+	Json json = FloatToJson(value);
+	// The words for infinities and NaN, without quotes.
+	return json.is_string() ? json.get<std::string>() : json.dump();
 }
 
 
@@ -319,10 +322,35 @@ CommandWarning(const char* command)
 }
 
 
+namespace {
+
+// The warnings about the fields named, one a line.
+std::string
+WarningLines(const std::vector<SettingsWarning>& warnings,
+	const std::vector<std::string>& fields, int32* count)
+{
+	std::string text;
+	for (const SettingsWarning& warning : warnings) {
+		for (const std::string& field : fields) {
+			if (field == warning.field) {
+				text += "  warning: " + warning.text + "\n";
+				(*count)++;
+			}
+		}
+	}
+	return text;
+}
+
+}	// namespace
+
+
 std::string
 ExplainSettings(const FilterSettings& settings)
 {
 	std::string text;
+	std::vector<SettingsWarning> settingsWarnings
+		= FindSettingsWarnings(settings);
+	int32 settingsWarningCount = 0;
 
 	text += "Wheel: x times " + FloatText(settings.factorX[0]) + " ("
 		+ FloatText(settings.factorX[1]) + " with Control), y times "
@@ -330,6 +358,8 @@ ExplainSettings(const FilterSettings& settings)
 		+ FloatText(settings.factorY[1]) + " with Control); real wheel "
 		"events are " + (settings.factorsforwheel ? "scaled" : "not scaled")
 		+ ", and Shift swaps their axes.\n";
+	text += WarningLines(settingsWarnings, { "factorX", "factorY" },
+		&settingsWarningCount);
 
 	std::string masks;
 	for (int32 mask = 1; mask < kScrollMaskCount; mask++) {
@@ -348,7 +378,10 @@ ExplainSettings(const FilterSettings& settings)
 		text += std::string(i > 0 ? "," : "") + " " + kButtonNames[i] + " "
 			+ std::to_string(settings.double_click_speed[i]);
 	}
-	text += " microseconds.\n\nChords:\n";
+	text += " microseconds.\n";
+	text += WarningLines(settingsWarnings, { "double_click_speed" },
+		&settingsWarningCount);
+	text += "\nChords:\n";
 
 	int32 warnings = 0;
 	for (int32 chord = 0; chord < kChordCount; chord++) {
@@ -369,8 +402,15 @@ ExplainSettings(const FilterSettings& settings)
 		}
 	}
 
+	if (settingsWarningCount > 0 || warnings > 0)
+		text += "\n";
+	if (settingsWarningCount > 0) {
+		text += std::to_string(settingsWarningCount)
+			+ (settingsWarningCount == 1 ? " setting looks" : " settings look")
+			+ " like a mistake.\n";
+	}
 	if (warnings > 0) {
-		text += "\n" + std::to_string(warnings) + (warnings == 1
+		text += std::to_string(warnings) + (warnings == 1
 			? " command looks" : " commands look") + " mistyped.\n";
 	}
 	return text;

@@ -13,8 +13,9 @@
 
 // The chord table in words, with the other settings before it: each chord's
 // buttons, what its command does as the filter reads it, whether the chord
-// is swallowed, and a warning for every command that looks like a mistyped
-// keyword.
+// is swallowed, a warning for every command that looks like a mistyped
+// keyword, and the settings loader's warnings about factors and double-click
+// windows that look like mistakes.
 std::string ExplainSettings(const FilterSettings& settings);
 
 // What the filter does with a command, in words.

@@ -23,7 +23,7 @@ ParseWhat(const Json& value, uint32* code, std::string* error)
 	if (value.is_string()) {
 		if (ParseEventCode(value.get<std::string>(), code))
 			return true;
-		*error = "unknown event code " + value.dump() + " in \"what\"; "
+		*error = "unknown event code " + JsonExcerpt(value) + " in \"what\"; "
 			"write a name such as \"B_MOUSE_DOWN\" or four characters such "
 			"as \"_MDN\"";
 		return false;

@@ -7,16 +7,22 @@
 //
 // Reads a settings file exactly as the replay tool's --settings does and
 // writes the built-in settings block that the add-on is then built with. A
-// file the loader rejects writes nothing and fails with the loader's message.
+// file the loader rejects removes any header written before and fails with
+// the loader's message ("FILE:LINE: what is wrong") and exit status 2. The
+// loader's warnings are printed, and the header is written all the same.
 
 
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "BuiltinSettingsWriter.h"
 #include "Settings.h"
 #include "SettingsJson.h"
+
+
+static const int kBadInput = 2;
 
 
 static bool
@@ -50,7 +56,7 @@ main(int argc, char** argv)
 	if (argc != 3) {
 		fprintf(stderr, "usage: %s SETTINGS.json OUTPUT/BuiltinSettings.h\n",
 			argc > 0 ? argv[0] : "tandemix-settings-gen");
-		return 2;
+		return kBadInput;
 	}
 
 	const std::string input = argv[1];
@@ -58,12 +64,15 @@ main(int argc, char** argv)
 
 	FilterSettings settings;
 	std::string error;
-	if (!LoadSettingsFile(input, &settings, &error)) {
+	std::vector<std::string> warnings;
+	if (!LoadSettingsFile(input, &settings, &error, &warnings)) {
 		// No header from a bad file, not even an old one from a good file.
 		std::remove(output.c_str());
 		fprintf(stderr, "%s\n", error.c_str());
-		return 1;
+		return kBadInput;
 	}
+	for (const std::string& warning : warnings)
+		fprintf(stderr, "%s\n", warning.c_str());
 
 	if (!WriteFile(output, WriteBuiltinSettings(settings, input))) {
 		fprintf(stderr, "%s: cannot write the settings header\n",

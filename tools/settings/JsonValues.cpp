@@ -12,11 +12,51 @@
 #include <stdlib.h>
 
 
+namespace {
+
+struct NonFiniteWord {
+	const char*	word;
+	double		value;
+};
+
+const NonFiniteWord kNonFiniteWords[] = {
+	{ "inf", HUGE_VAL },
+	{ "-inf", -HUGE_VAL },
+	{ "nan", NAN },
+};
+
+
+Json
+NonFiniteToJson(double value)
+{
+	if (isnan(value))
+		return Json("nan");
+	return Json(value < 0 ? "-inf" : "inf");
+}
+
+
+bool
+NonFiniteFromJson(const Json& value, double* result)
+{
+	if (!value.is_string())
+		return false;
+	for (const NonFiniteWord& entry : kNonFiniteWords) {
+		if (value.get_ref<const std::string&>() == entry.word) {
+			*result = entry.value;
+			return true;
+		}
+	}
+	return false;
+}
+
+}	// namespace
+
+
 Json
 FloatToJson(float value)
 {
 	if (!isfinite(value))
-		return Json(nullptr);
+		return NonFiniteToJson(value);
 
 	char text[32];
 	for (int precision = 1; precision <= 9; precision++) {
@@ -25,6 +65,15 @@ FloatToJson(float value)
 			break;
 	}
 	return Json(strtod(text, NULL));
+}
+
+
+Json
+DoubleToJson(double value)
+{
+	if (!isfinite(value))
+		return NonFiniteToJson(value);
+	return Json(value);
 }
 
 
@@ -85,8 +134,11 @@ JsonToInteger(const Json& value, int64 minimum, int64 maximum,
 
 
 bool
-JsonToDouble(const Json& value, double* result, std::string* error)
+JsonToDouble(const Json& value, double* result, std::string* error,
+	bool allowNonFinite)
 {
+	if (allowNonFinite && NonFiniteFromJson(value, result))
+		return true;
 	if (!value.is_number()) {
 		*error = "expected a number, got " + JsonTypeName(value);
 		return false;
@@ -97,9 +149,14 @@ JsonToDouble(const Json& value, double* result, std::string* error)
 
 
 bool
-JsonToFloat(const Json& value, float* result, std::string* error)
+JsonToFloat(const Json& value, float* result, std::string* error,
+	bool allowNonFinite)
 {
 	double number;
+	if (allowNonFinite && NonFiniteFromJson(value, &number)) {
+		*result = (float)number;
+		return true;
+	}
 	if (!JsonToDouble(value, &number, error))
 		return false;
 	// The shortest text of the largest float reads back as a double a little

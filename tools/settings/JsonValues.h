@@ -14,8 +14,12 @@
 
 
 // A float written with the fewest digits that read back as the same float,
-// so that 0.1f shows as 0.1 rather than as the double nearest to it.
+// so that 0.1f shows as 0.1 rather than as the double nearest to it. JSON has
+// no numbers for infinities and NaN: they are written as the strings "inf",
+// "-inf" and "nan", which the readers below take with allowNonFinite.
 Json FloatToJson(float value);
+
+Json DoubleToJson(double value);
 
 // "a string", "an array", ... for messages about a value of the wrong type.
 std::string JsonTypeName(const Json& value);
@@ -27,9 +31,11 @@ bool JsonToInteger(const Json& value, int64 minimum, int64 maximum,
 	const char* rangeName, int64* result, std::string* error);
 
 // Reads any number that fits a float; whole numbers are fine.
-bool JsonToFloat(const Json& value, float* result, std::string* error);
+bool JsonToFloat(const Json& value, float* result, std::string* error,
+	bool allowNonFinite = false);
 
-bool JsonToDouble(const Json& value, double* result, std::string* error);
+bool JsonToDouble(const Json& value, double* result, std::string* error,
+	bool allowNonFinite = false);
 
 
 #endif	// _JSON_VALUES_H

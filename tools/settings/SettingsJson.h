@@ -7,6 +7,7 @@
 
 
 #include <string>
+#include <vector>
 
 #include "Settings.h"
 
@@ -23,18 +24,24 @@
 // Reading starts from the built-in block, so a field left out keeps its
 // built-in value. Every field given is checked whole: the right JSON type,
 // arrays of exactly the field's length, numbers within the field's range,
-// commands of at most kCommandSize - 1 characters. An unknown field is an
-// error, since a misspelt name would otherwise be ignored.
+// commands of at most kCommandSize - 1 bytes. An unknown field is an error,
+// since a misspelt name would otherwise be ignored.
 
-// Reads settings from JSON text. On failure, settings is left as it was and
-// error names the field and what is wrong with it, e.g.
-// "cmd[3]: the command is 300 characters long; at most 254 fit".
-bool ParseSettingsJson(const std::string& text, FilterSettings* settings,
-	std::string* error);
+// Reads settings from JSON text; name is what messages call the text, a
+// file's path. On failure, settings is left as it was and error says where
+// and what is wrong, naming the field, e.g.
+// "s.json:4: cmd[3]: the command is 300 bytes long; at most 254 fit". A value
+// that reads fine but looks like a mistake (see SettingsWarnings.h) adds a
+// warning in the same form, "s.json:2: warning: factorX[0] is 0.0: ...", to
+// warnings when given; a warning never stops the read.
+bool ParseSettingsJson(const std::string& text, const std::string& name,
+	FilterSettings* settings, std::string* error,
+	std::vector<std::string>* warnings = NULL);
 
-// The same for a file; error starts with the file's path.
+// The same for a file. A file that cannot be read gives
+// "PATH: cannot be read: why".
 bool LoadSettingsFile(const std::string& path, FilterSettings* settings,
-	std::string* error);
+	std::string* error, std::vector<std::string>* warnings = NULL);
 
 // The whole settings block as a settings file, fields in the order of the
 // record, floats with the fewest digits that read back the same. Reading the

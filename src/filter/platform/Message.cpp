@@ -5,10 +5,18 @@
  * arena holds each field's name, NUL-terminated, and each value as an entry: a
  * value_header (offset of the field's next value, size of the data) followed by
  * the data, the entry starting on an 8-byte boundary. A field's values form a
- * chain in add order, so values of several fields may interleave. Everything
- * refers to the arena by offset, so the arena can move and be copied as bytes.
- * Removed or replaced values stay in the arena as garbage until it next grows,
- * which rebuilds it compactly.
+ * chain in add order, so values of several fields may interleave. A field of
+ * more than kWalkedValueCount values also keeps a directory in the arena (its
+ * capacity, then the offsets of its values in index order, and its record's
+ * firstValue points there), so that any value is found without walking the
+ * chain. Everything refers to the arena by offset, so the arena
+ * can move and be copied as bytes. Removed or replaced values and outgrown
+ * directories stay in the arena as garbage until it next grows, which
+ * rebuilds it compactly.
+ *
+ * A message of more than kScannedFieldCount fields also keeps a hash table of
+ * its fields by name, on the heap; smaller ones, nearly all, are searched in
+ * order.
  */
 
 
@@ -118,6 +126,19 @@ names_equal(const char* a, const char* b)
 }
 
 
+// FNV-1a, for the hash table of a message with many fields.
+inline uint32
+name_hash(const char* name)
+{
+	uint32 hash = 2166136261u;
+	for (; *name != '\0'; name++) {
+		hash ^= (uint8)*name;
+		hash *= 16777619u;
+	}
+	return hash;
+}
+
+
 inline size_t
 name_length(const char* name)
 {
@@ -216,6 +237,17 @@ BMessage::GetInfo(type_code typeRequested, int32 index, char** nameFound,
 	if (index < 0 || index >= fFieldCount)
 		return B_BAD_INDEX;
 
+	if (typeRequested == B_ANY_TYPE) {
+		const field_record& field = fFields[index];
+		if (nameFound != NULL)
+			*nameFound = const_cast<char*>(_NameAt(field.nameOffset));
+		if (typeFound != NULL)
+			*typeFound = field.type;
+		if (countFound != NULL)
+			*countFound = field.count;
+		return B_OK;
+	}
+
 	int32 counter = 0;
 	for (int32 i = 0; i < fFieldCount; i++) {
 		const field_record& field = fFields[i];
@@ -306,7 +338,7 @@ BMessage::PrintToStream() const
 
 	for (int32 i = 0; i < fFieldCount; i++) {
 		const field_record& field = fFields[i];
-		uint32 offset = field.firstValue;
+		uint32 offset = _FirstValue(field);
 		for (int32 j = 0; j < field.count; j++) {
 			value_header header = read_header(fArena, offset);
 			const char* data = fArena + offset + sizeof(value_header);
@@ -388,20 +420,27 @@ BMessage::RemoveData(const char* name, int32 index)
 	if (field.count == 1)
 		return RemoveName(name);
 
-	uint32 previous = kNoValue;
-	uint32 offset = field.firstValue;
-	for (int32 i = 0; i < index; i++) {
-		previous = offset;
-		offset = read_header(fArena, offset).next;
-	}
+	uint32 previous = index > 0 ? _ValueAt(field, index - 1) : kNoValue;
+	uint32 offset = _ValueAt(field, index);
 
 	uint32 next = read_header(fArena, offset).next;
-	if (previous == kNoValue)
-		field.firstValue = next;
-	else
+	if (previous != kNoValue)
 		set_next(fArena, previous, next);
+	else if (field.count <= kWalkedValueCount)
+		field.firstValue = next;
 	if (field.lastValue == offset)
 		field.lastValue = previous;
+
+	if (field.count > kWalkedValueCount) {
+		char* entries = fArena + field.firstValue + sizeof(uint32);
+		memmove(entries + index * sizeof(uint32),
+			entries + (index + 1) * sizeof(uint32),
+			(field.count - index - 1) * sizeof(uint32));
+		if (field.count - 1 == kWalkedValueCount) {
+			// Small enough to be walked again.
+			field.firstValue = _DirectoryEntry(field, 0);
+		}
+	}
 	field.count--;
 	return B_OK;
 }
@@ -420,8 +459,11 @@ BMessage::RemoveName(const char* name)
 	memmove(fFields + index, fFields + index + 1,
 		(fFieldCount - index - 1) * sizeof(field_record));
 	fFieldCount--;
+	_SetScannedFieldCount();
 	if (fFieldCount == 0)
 		fArenaSize = 0;
+	if (fFieldSlots != NULL)
+		_RebuildFieldSlots();
 	return B_OK;
 }
 
@@ -708,7 +750,10 @@ BMessage::_InitStorage()
 {
 	fFields = fInlineFields;
 	fFieldCount = 0;
+	fScannedFieldCount = 0;
 	fFieldCapacity = kInlineFieldCount;
+	fFieldSlots = NULL;
+	fFieldSlotMask = 0;
 	fArena = fInlineArena;
 	fArenaSize = 0;
 	fArenaCapacity = kInlineArenaSize;
@@ -722,8 +767,12 @@ BMessage::_ReleaseStorage()
 		free(fFields);
 	if (fArena != fInlineArena)
 		free(fArena);
+	if (fFieldSlots != NULL)
+		free(fFieldSlots);
 	fFields = fInlineFields;
 	fArena = fInlineArena;
+	fFieldSlots = NULL;
+	fFieldSlotMask = 0;
 }
 
 
@@ -751,6 +800,15 @@ BMessage::_CopyFrom(const BMessage& other)
 		fArenaCapacity = other.fArenaSize;
 	}
 
+	if (other.fFieldSlots != NULL) {
+		size_t size = ((size_t)other.fFieldSlotMask + 1) * sizeof(uint32);
+		fFieldSlots = (uint32*)malloc(size);
+		if (fFieldSlots == NULL)
+			return;
+		memcpy(fFieldSlots, other.fFieldSlots, size);
+		fFieldSlotMask = other.fFieldSlotMask;
+	}
+
 	if (other.fFieldCount > 0) {
 		memcpy(fFields, other.fFields,
 			other.fFieldCount * sizeof(field_record));
@@ -758,6 +816,7 @@ BMessage::_CopyFrom(const BMessage& other)
 	if (other.fArenaSize > 0)
 		memcpy(fArena, other.fArena, other.fArenaSize);
 	fFieldCount = other.fFieldCount;
+	fScannedFieldCount = other.fScannedFieldCount;
 	fArenaSize = other.fArenaSize;
 }
 
@@ -770,8 +829,11 @@ BMessage::_FindField(const char* name) const
 	// The heads decide for every name of up to 7 characters and rule out
 	// nearly every other mismatch; a longer name's tail is compared after
 	// its head matched, which also means that the name is that long.
+	// A message of many fields scans none (fScannedFieldCount is 0) and
+	// uses its hash table; the test for that comes after the loop, off the
+	// path of every name found.
 	uint64 head = query_name_head(name);
-	for (int32 i = 0; i < fFieldCount; i++) {
+	for (int32 i = 0; i < fScannedFieldCount; i++) {
 		const field_record& field = fFields[i];
 		if ((head & name_head_mask(field.nameLength)) != field.nameHead)
 			continue;
@@ -780,6 +842,8 @@ BMessage::_FindField(const char* name) const
 				name + sizeof(uint64)))
 			return i;
 	}
+	if (fFieldCount > kScannedFieldCount)
+		return _FindHashedField(name);
 	return -1;
 }
 
@@ -804,17 +868,26 @@ BMessage::_FindValue(const char* name, type_code type, int32 index,
 	if (index < 0 || index >= field.count)
 		return B_BAD_INDEX;
 
-	uint32 offset;
-	if (index == field.count - 1)
-		offset = field.lastValue;
-	else {
-		offset = field.firstValue;
-		for (int32 i = 0; i < index; i++)
-			offset = read_header(fArena, offset).next;
-	}
-
-	*_offset = offset;
+	*_offset = _ValueAt(field, index);
 	return B_OK;
+}
+
+
+/*!	The entry of value \a index, which must exist, of \a field: the last one
+	is at hand, a small field is walked, a large one has a directory.
+*/
+__attribute__((always_inline)) inline uint32
+BMessage::_ValueAt(const field_record& field, int32 index) const
+{
+	if (index == field.count - 1)
+		return field.lastValue;
+	if (field.count > kWalkedValueCount)
+		return _DirectoryEntry(field, index);
+
+	uint32 offset = field.firstValue;
+	for (int32 i = 0; i < index; i++)
+		offset = read_header(fArena, offset).next;
+	return offset;
 }
 
 
@@ -845,20 +918,28 @@ BMessage::_AddValue(const char* name, type_code type, const void* data,
 		return B_BAD_TYPE;
 
 	size_t nameLength = 0;
+	uint32 directoryGrowth = 0;
 	if (fieldIndex < 0) {
 		nameLength = name_length(name) + 1;
 		if (nameLength > kMaxArenaSize)
 			return B_BAD_VALUE;
-		if (_ReserveField() != B_OK)
+		// The reservations that nearly always find room are tested here, on
+		// the path of every event built, before a call.
+		if (fFieldCount == fFieldCapacity && _ReserveField() != B_OK)
 			return B_NO_MEMORY;
-	}
+		if (fFieldCount + 1 > kScannedFieldCount
+			&& _ReserveFieldSlot() != B_OK)
+			return B_NO_MEMORY;
+	} else if (fFields[fieldIndex].count >= kWalkedValueCount)
+		directoryGrowth = _DirectoryGrowth(fFields[fieldIndex]);
 
 	uint32 needed = (uint32)nameLength + kValueAlignment - 1
 		+ sizeof(value_header) + size;
-	if (size > kMaxArenaSize || needed > kMaxArenaSize
-		|| _ReserveArena(needed) != B_OK) {
+	if (size > kMaxArenaSize || needed > kMaxArenaSize - directoryGrowth)
 		return B_NO_MEMORY;
-	}
+	needed += directoryGrowth;
+	if (needed > fArenaCapacity - fArenaSize && _ReserveArena(needed) != B_OK)
+		return B_NO_MEMORY;
 
 	if (fieldIndex < 0) {
 		field_record& field = fFields[fFieldCount];
@@ -872,6 +953,9 @@ BMessage::_AddValue(const char* name, type_code type, const void* data,
 		memcpy(fArena + fArenaSize, name, nameLength);
 		fArenaSize += nameLength;
 		fieldIndex = fFieldCount++;
+		_SetScannedFieldCount();
+		if (fFieldSlots != NULL)
+			_InsertFieldSlot(fieldIndex);
 	}
 
 	field_record& field = fFields[fieldIndex];
@@ -882,6 +966,8 @@ BMessage::_AddValue(const char* name, type_code type, const void* data,
 		set_next(fArena, field.lastValue, offset);
 	field.lastValue = offset;
 	field.count++;
+	if (field.count > kWalkedValueCount)
+		_AppendToDirectory(field, offset);
 	return B_OK;
 }
 
@@ -925,21 +1011,19 @@ BMessage::_ReplaceValue(const char* name, type_code type, int32 index,
 
 	// Reserving may have rebuilt the arena, so look the value up afresh.
 	field_record& field = fFields[_FindField(name)];
-	uint32 previous = kNoValue;
-	uint32 old = field.firstValue;
-	for (int32 i = 0; i < index; i++) {
-		previous = old;
-		old = read_header(fArena, old).next;
-	}
+	uint32 previous = index > 0 ? _ValueAt(field, index - 1) : kNoValue;
+	uint32 old = _ValueAt(field, index);
 
 	uint32 replacement = _AppendValue(data, size);
 	set_next(fArena, replacement, read_header(fArena, old).next);
-	if (previous == kNoValue)
-		field.firstValue = replacement;
-	else
+	if (previous != kNoValue)
 		set_next(fArena, previous, replacement);
+	else if (field.count <= kWalkedValueCount)
+		field.firstValue = replacement;
 	if (field.lastValue == old)
 		field.lastValue = replacement;
+	if (field.count > kWalkedValueCount)
+		_SetDirectoryEntry(field, index, replacement);
 	return B_OK;
 }
 
@@ -998,8 +1082,12 @@ BMessage::_LiveSize() const
 	for (int32 i = 0; i < fFieldCount; i++) {
 		const field_record& field = fFields[i];
 		size += strlen(_NameAt(field.nameOffset)) + 1;
+		if (field.count > kWalkedValueCount) {
+			size = align_value(size)
+				+ (1 + _DirectoryCapacity(field)) * sizeof(uint32);
+		}
 
-		uint32 offset = field.firstValue;
+		uint32 offset = _FirstValue(field);
 		for (int32 j = 0; j < field.count; j++) {
 			value_header header = read_header(fArena, offset);
 			size = align_value(size) + sizeof(value_header) + header.size;
@@ -1043,7 +1131,19 @@ BMessage::_ReserveArena(uint32 size)
 		field.nameOffset = arenaSize;
 		arenaSize += nameLength;
 
-		uint32 offset = field.firstValue;
+		// A directory keeps its capacity, which callers have counted on
+		// when they reserved room for it to grow.
+		uint32 offset = _FirstValue(field);
+		bool hasDirectory = field.count > kWalkedValueCount;
+		uint32 directory = 0;
+		if (hasDirectory) {
+			uint32 entries = _DirectoryCapacity(field);
+			directory = align_value(arenaSize);
+			memcpy(arena + directory, &entries, sizeof(entries));
+			arenaSize = directory + (1 + entries) * sizeof(uint32);
+			field.firstValue = directory;
+		}
+
 		uint32 previous = kNoValue;
 		for (int32 j = 0; j < field.count; j++) {
 			value_header header = read_header(fArena, offset);
@@ -1051,10 +1151,14 @@ BMessage::_ReserveArena(uint32 size)
 			memcpy(arena + newOffset, fArena + offset,
 				sizeof(value_header) + header.size);
 			set_next(arena, newOffset, kNoValue);
-			if (previous == kNoValue)
-				field.firstValue = newOffset;
-			else
+			if (hasDirectory) {
+				memcpy(arena + directory + (1 + j) * sizeof(uint32),
+					&newOffset, sizeof(newOffset));
+			}
+			if (previous != kNoValue)
 				set_next(arena, previous, newOffset);
+			else if (!hasDirectory)
+				field.firstValue = newOffset;
 			previous = newOffset;
 			arenaSize = newOffset + sizeof(value_header) + header.size;
 			offset = header.next;
@@ -1107,4 +1211,166 @@ BMessage::_AppendValue(const void* data, uint32 size)
 		copy_value(fArena + offset + sizeof(value_header), data, size);
 	fArenaSize = offset + sizeof(value_header) + size;
 	return offset;
+}
+
+
+uint32
+BMessage::_FirstValue(const field_record& field) const
+{
+	if (field.count > kWalkedValueCount)
+		return _DirectoryEntry(field, 0);
+	return field.firstValue;
+}
+
+
+uint32
+BMessage::_DirectoryCapacity(const field_record& field) const
+{
+	uint32 capacity;
+	memcpy(&capacity, fArena + field.firstValue, sizeof(capacity));
+	return capacity;
+}
+
+
+/*!	The offset of value \a index in the directory of \a field, which must
+	have one.
+*/
+uint32
+BMessage::_DirectoryEntry(const field_record& field, int32 index) const
+{
+	uint32 offset;
+	memcpy(&offset, fArena + field.firstValue + (1 + index) * sizeof(uint32),
+		sizeof(offset));
+	return offset;
+}
+
+
+void
+BMessage::_SetDirectoryEntry(const field_record& field, int32 index,
+	uint32 offset)
+{
+	memcpy(fArena + field.firstValue + (1 + index) * sizeof(uint32), &offset,
+		sizeof(offset));
+}
+
+
+/*!	The arena bytes that adding a value to \a field may take beyond the
+	value itself: room for the field's directory when the value makes one
+	needed or outgrows it.
+*/
+uint32
+BMessage::_DirectoryGrowth(const field_record& field) const
+{
+	if (field.count < kWalkedValueCount)
+		return 0;
+	uint32 capacity = 2 * kWalkedValueCount;
+	if (field.count > kWalkedValueCount) {
+		capacity = _DirectoryCapacity(field);
+		if ((uint32)field.count < capacity)
+			return 0;
+		if (capacity > kMaxArenaSize / sizeof(uint32) / 2)
+			return kMaxArenaSize;
+		capacity *= 2;
+	}
+	return kValueAlignment - 1 + (1 + capacity) * sizeof(uint32);
+}
+
+
+/*!	Records the value just added to \a field, at \a offset, in its
+	directory, making or growing the directory first where needed; the room
+	has been reserved (_DirectoryGrowth()).
+*/
+void
+BMessage::_AppendToDirectory(field_record& field, uint32 offset)
+{
+	uint32 count = (uint32)field.count;
+	uint32 capacity = count - 1 > (uint32)kWalkedValueCount
+		? _DirectoryCapacity(field) : 0;
+	if (count > capacity) {
+		uint32 newCapacity = capacity > 0 ? capacity * 2 : 2 * kWalkedValueCount;
+		uint32 directory = align_value(fArenaSize);
+		memcpy(fArena + directory, &newCapacity, sizeof(newCapacity));
+		char* entries = fArena + directory + sizeof(uint32);
+		if (capacity > 0) {
+			memcpy(entries, fArena + field.firstValue + sizeof(uint32),
+				(count - 1) * sizeof(uint32));
+		} else {
+			// The field has just outgrown walking: its chain has every value
+			// before this one.
+			uint32 value = field.firstValue;
+			for (uint32 i = 0; i + 1 < count; i++) {
+				memcpy(entries + i * sizeof(uint32), &value, sizeof(value));
+				value = read_header(fArena, value).next;
+			}
+		}
+		fArenaSize = directory + (1 + newCapacity) * sizeof(uint32);
+		field.firstValue = directory;
+	}
+	_SetDirectoryEntry(field, count - 1, offset);
+}
+
+
+// #pragma mark - Hash table of fields
+
+
+int32
+BMessage::_FindHashedField(const char* name) const
+{
+	uint32 slot = name_hash(name) & fFieldSlotMask;
+	while (fFieldSlots[slot] != 0) {
+		int32 index = (int32)fFieldSlots[slot] - 1;
+		if (names_equal(_NameAt(fFields[index].nameOffset), name))
+			return index;
+		slot = (slot + 1) & fFieldSlotMask;
+	}
+	return -1;
+}
+
+
+/*!	Makes the hash table ready to take one more field, keeping it at most
+	half full.
+*/
+status_t
+BMessage::_ReserveFieldSlot()
+{
+	uint32 wanted = (uint32)fFieldCount + 1;
+	uint32 slots = fFieldSlots != NULL ? fFieldSlotMask + 1 : 0;
+	if (wanted <= slots / 2)
+		return B_OK;
+
+	uint32 capacity = slots > 0 ? slots : 4 * (uint32)kScannedFieldCount;
+	while (wanted > capacity / 2) {
+		if (capacity > UINT32_MAX / 2 / sizeof(uint32))
+			return B_NO_MEMORY;
+		capacity *= 2;
+	}
+	uint32* table = (uint32*)malloc(capacity * sizeof(uint32));
+	if (table == NULL)
+		return B_NO_MEMORY;
+
+	free(fFieldSlots);
+	fFieldSlots = table;
+	fFieldSlotMask = capacity - 1;
+	_RebuildFieldSlots();
+	return B_OK;
+}
+
+
+void
+BMessage::_InsertFieldSlot(int32 index)
+{
+	uint32 slot = name_hash(_NameAt(fFields[index].nameOffset))
+		& fFieldSlotMask;
+	while (fFieldSlots[slot] != 0)
+		slot = (slot + 1) & fFieldSlotMask;
+	fFieldSlots[slot] = (uint32)index + 1;
+}
+
+
+void
+BMessage::_RebuildFieldSlots()
+{
+	memset(fFieldSlots, 0, ((size_t)fFieldSlotMask + 1) * sizeof(uint32));
+	for (int32 i = 0; i < fFieldCount; i++)
+		_InsertFieldSlot(i);
 }

@@ -4,7 +4,8 @@
  *
  * Fields and values live in storage inside the object, so building a typical
  * input event costs no allocation beyond the BMessage itself; a message that
- * outgrows it moves to the heap.
+ * outgrows it moves to the heap. Finding a field, and a value of a field by
+ * its index, take constant time however many there are.
  *
  * As on Haiku, a Find...() that fails sets its output to zero (FindString()
  * and FindData() to NULL), and GetInfo() by name reports a count of 0 for a
@@ -277,11 +278,21 @@ private:
 				type_code		type;
 				int32			count;
 				uint32			firstValue;
+					// in a field of more than kWalkedValueCount values, the
+					// offset of its directory instead: the directory lives in
+					// the arena, so that the records, and the object, stay
+					// small enough for the allocator's fastest path
 				uint32			lastValue;
 			};
 
 	static	const int32			kInlineFieldCount = 12;
 	static	const uint32		kInlineArenaSize = 512;
+	// Fields of up to this many values are walked to reach a value; larger
+	// ones keep a directory of their values.
+	static	const int32			kWalkedValueCount = 8;
+	// Messages of up to this many fields are searched in order; larger ones
+	// keep a hash table of their fields.
+	static	const int32			kScannedFieldCount = 16;
 
 			void				_InitStorage();
 			void				_ReleaseStorage();
@@ -289,6 +300,29 @@ private:
 
 	// Defined inline in Message.cpp, the only place that calls them.
 	inline	int32				_FindField(const char* name) const;
+			int32				_FindHashedField(const char* name) const;
+			status_t			_ReserveFieldSlot();
+			void				_InsertFieldSlot(int32 index);
+			void				_RebuildFieldSlots();
+			void				_SetScannedFieldCount()
+									{
+										fScannedFieldCount
+											= fFieldCount <= kScannedFieldCount
+												? fFieldCount : 0;
+									}
+	inline	uint32				_ValueAt(const field_record& field,
+									int32 index) const;
+			uint32				_FirstValue(const field_record& field) const;
+			uint32				_DirectoryCapacity(
+									const field_record& field) const;
+			uint32				_DirectoryEntry(const field_record& field,
+									int32 index) const;
+			void				_SetDirectoryEntry(const field_record& field,
+									int32 index, uint32 offset);
+			uint32				_DirectoryGrowth(const field_record& field)
+									const;
+			void				_AppendToDirectory(field_record& field,
+									uint32 offset);
 	inline	status_t			_FindValue(const char* name, type_code type,
 									int32 index, uint32* _offset) const;
 			status_t			_AddValue(const char* name, type_code type,
@@ -314,10 +348,17 @@ private:
 private:
 			field_record*		fFields;
 			int32				fFieldCount;
+			int32				fScannedFieldCount;
+				// the fields _FindField() searches in order: all or none
 			int32				fFieldCapacity;
 			char*				fArena;
 			uint32				fArenaSize;
 			uint32				fArenaCapacity;
+
+			uint32*				fFieldSlots;
+				// once there were more than kScannedFieldCount fields: a hash
+				// table of field index + 1, 0 for an empty slot
+			uint32				fFieldSlotMask;
 
 			field_record		fInlineFields[kInlineFieldCount];
 			alignas(8) char		fInlineArena[kInlineArenaSize];

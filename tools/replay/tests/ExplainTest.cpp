@@ -111,3 +111,44 @@ TEST(Explain, TheChordTableNamesButtonsSwallowingAndWarnings)
 		<< text;
 	EXPECT_NE(text.find("1 command looks mistyped."), std::string::npos);
 }
+
+
+TEST(Explain, WarnsAboutSettingsThatLookLikeMistakes)
+{
+	struct Case {
+		void		(*change)(FilterSettings* settings);
+		const char*	warning;
+			// NULL: no warning
+	};
+	const Case cases[] = {
+		{ [](FilterSettings* s) { s->factorX[0] = 0; },
+			"  warning: factorX[0] is 0.0: horizontal wheel and drag deltas "
+			"with Control up become 0, so they never scroll\n" },
+		{ [](FilterSettings* s) { s->factorY[1] = -1; },
+			"  warning: factorY[1] is -1.0: vertical wheel and drag deltas "
+			"with Control down scroll the other way\n" },
+		{ [](FilterSettings* s) { s->factorY[0] = 3.4e38f; },
+			"  warning: factorY[0] is 3.4e+38: vertical wheel and drag deltas "
+			"with Control up of 2 or more scale to infinity\n" },
+		{ [](FilterSettings* s) { s->double_click_speed[2] = -1; },
+			"Double-click windows: primary 250000, secondary 250000, tertiary "
+			"-1 microseconds.\n  warning: double_click_speed[2] is -1: no "
+			"click comes within a negative window, so every tertiary click "
+			"counts as a first click\n" },
+		{ [](FilterSettings* s) { s->factorX[1] = 1e6f; }, NULL },
+		{ [](FilterSettings* s) { s->double_click_speed[0] = 0; }, NULL },
+	};
+	for (const Case& test : cases) {
+		FilterSettings settings;
+		test.change(&settings);
+		std::string text = ExplainSettings(settings);
+		if (test.warning == NULL) {
+			EXPECT_EQ(text.find("warning:"), std::string::npos) << text;
+			EXPECT_EQ(text.find("like a mistake"), std::string::npos) << text;
+		} else {
+			EXPECT_NE(text.find(test.warning), std::string::npos) << text;
+			EXPECT_NE(text.find("\n1 setting looks like a mistake.\n"),
+				std::string::npos) << text;
+		}
+	}
+}

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <math.h>
 #include <string.h>
 
 #include <sstream>
@@ -76,15 +77,60 @@ TEST(Trace, EventsWrittenOutReadBackTheSame)
 		// a known name with another type keeps its own type
 	event.AddFloat("be:wheel_delta_y", 0.3f);
 
+	event.AddFloat("be:wheel_delta_x", INFINITY);
+	event.AddPoint("point", BPoint(-INFINITY, NAN));
+	event.AddDouble("big", -HUGE_VAL);
+
 	Json json = EventToJson(event);
 	EXPECT_EQ(json["byte"], Json::array({ -61, -87 }));
 	EXPECT_EQ(json["custom"]["type"], "int16");
 	EXPECT_EQ(json["clicks"]["type"], "float");
 	EXPECT_EQ(json["be:wheel_delta_y"].dump(), "0.3");
+	// JSON has no infinities: they are written as words.
+	EXPECT_EQ(json["be:wheel_delta_x"], "inf");
+	EXPECT_EQ(json["point"]["value"], Json::array({ "-inf", "nan" }));
 
 	TraceEntry entry = Parse(json.dump());
+	EXPECT_TRUE(SameEvents(entry.event, event)) << json.dump();
 	EXPECT_EQ(EventToJson(entry.event), json);
 	EXPECT_EQ(DescribeFields(entry.event, true), DescribeFields(event, true));
+	EXPECT_NE(DescribeFields(event, false).find("be:wheel_delta_x inf"),
+		std::string::npos) << DescribeFields(event, false);
+}
+
+
+TEST(Trace, EveryEventCodeReadsBack)
+{
+	// Named codes, four printable characters, and codes that are neither.
+	const uint32 codes[] = { B_MOUSE_DOWN, B_PASTE, 'abcd', '"\\ ~', 0, 1,
+		'_MD\n', 0xffffffff, 0x80414243 };
+	for (uint32 code : codes) {
+		BMessage event(code);
+		Json json = EventToJson(event);
+		TraceEntry entry = Parse(json.dump());
+		EXPECT_EQ(entry.event.what, code) << json.dump();
+	}
+	EXPECT_EQ(EventToJson(BMessage(1))["what"], 1);
+	EXPECT_EQ(EventToJson(BMessage(B_PASTE))["what"], "B_PASTE");
+	EXPECT_EQ(EventToJson(BMessage('abcd'))["what"], "abcd");
+}
+
+
+TEST(Trace, LargeEventsReadBackTheSame)
+{
+	// Many values of one field, and many fields.
+	BMessage values(B_KEY_DOWN);
+	for (int32 i = 0; i < 100000; i++)
+		values.AddInt8("byte", (int8)i);
+	BMessage fields(B_KEY_DOWN);
+	for (int32 i = 0; i < 100000; i++)
+		fields.AddInt32(("f" + std::to_string(i)).c_str(), i);
+
+	for (const BMessage* event : { &values, &fields }) {
+		TraceEntry entry = Parse(EventToJson(*event).dump());
+		EXPECT_TRUE(SameEvents(entry.event, *event));
+	}
+	EXPECT_FALSE(SameEvents(values, fields));
 }
 
 
@@ -206,9 +252,12 @@ TEST(Trace, TimeDefaultsToThePreviousAndNeverGoesBack)
 TEST(Trace, MalformedLinesSayWhatIsWrong)
 {
 	struct Bad {
-		const char*	line;
-		const char*	error;
+		std::string	line;
+		std::string	error;
 	};
+	std::string numbers;
+	for (int32 i = 4; i < 100000; i++)
+		numbers += ", " + std::to_string(i);
 	const Bad cases[] = {
 		{ "{\"what\": \"B_MOUSE_UP\", \"buttons\": []}",
 			"field \"buttons\": an empty array gives the field no value" },
@@ -232,11 +281,46 @@ TEST(Trace, MalformedLinesSayWhatIsWrong)
 			"\"_MDN\"" },
 		{ "{\"what\": null}", "\"what\" must be an event code name, got null" },
 		{ "\"B_MOUSE_UP\"", "expected an event as a JSON object, got a string" },
+		{ "{\"what\": \"B_MOUSE_UP\", \"a\\u0000b\": 1}", "field \"a\\u0000b\": a "
+			"field name cannot hold a NUL character" },
+		{ "{\"what\": \"B_MOUSE_UP\", \"where\": [\"inf\", \"-inf\"], "
+			"\"be:wheel_delta_x\": \"infinity\"}", "field \"be:wheel_delta_x\" "
+			"(float): expected a number, got a string" },
+
+		// Numbers beyond a double, deep nesting and NUL bytes.
+		{ "{\"what\":\"B_MOUSE_WHEEL_CHANGED\",\"be:wheel_delta_y\":1e400}",
+			"JSON error at column 52: 1e400 is beyond the range of a double" },
+		{ "{\"what\":\"B_MOUSE_DOWN\",\"where\":" + std::string(80000, '[')
+			+ std::string(80000, ']') + "}", "JSON error at column 95: arrays "
+			"and objects are nested deeper than 64 levels" },
+		{ std::string("{\"what\":\"B_MOUSE_UP\"}\0{\"what\":1", 31),
+			"JSON error at column 22: a NUL byte, which JSON text cannot hold "
+			"(in a string, write \\u0000)" },
+
+		// Values and names are cut short in messages.
+		{ "{\"what\": \"" + std::string(100000, 'W') + "\"}",
+			"unknown event code \"" + std::string(kExcerptLength - 1, 'W')
+			+ "... in \"what\"; write a name such as \"B_MOUSE_DOWN\" or four "
+			"characters such as \"_MDN\"" },
+		{ "{\"what\": \"B_MOUSE_UP\", \"where\": [1, 2, 3" + numbers + "]}",
+			"field \"where\" (point): expected a point [x, y], got "
+			"[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,..." },
+		{ "{\"what\": \"B_MOUSE_UP\", \"x\": {\"type\": {\"t\": \""
+			+ std::string(100000, 't') + "\"}, \"value\": 1}}", "field \"x\": "
+			"unknown type {\"t\":\"" + std::string(kExcerptLength - 6, 't')
+			+ "...; the types are int8, uint8, int16, int32, int64, float, double, "
+			"bool, string, point" },
+		{ "{\"what\": \"B_MOUSE_UP\", \"" + std::string(100000, 'n')
+			+ "\": 1}", "field \"" + std::string(kExcerptLength, 'n')
+			+ "...\" has no known type; write it as {\"type\": \"int32\", "
+			"\"value\": ...} (types: int8, uint8, int16, int32, int64, float, double, "
+			"bool, string, point)" },
 	};
 	for (const Bad& bad : cases) {
+		std::string context = TextExcerpt(bad.line, 200);
 		TraceEntry entry;
 		std::string error;
-		EXPECT_FALSE(ParseTraceEvent(bad.line, 0, &entry, &error)) << bad.line;
-		EXPECT_EQ(error, bad.error) << bad.line;
+		EXPECT_FALSE(ParseTraceEvent(bad.line, 0, &entry, &error)) << context;
+		EXPECT_EQ(error, bad.error) << context;
 	}
 }

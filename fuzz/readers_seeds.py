@@ -1,0 +1,50 @@
+#!/usr/bin/env python3
+"""Writes seed inputs for tandemix_readers_fuzzer (see fuzz/ReadersFuzzer.cpp)
+from the golden traces and settings files, one file per seed:
+
+  - every trace, whole, as trace lines (first byte 0);
+  - every event of the expected jsonl output ("in" and each of "out") as a
+    trace line of its own, which is what the tool writes;
+  - every settings file (first byte 1);
+  - a few byte strings for the settings and event writers (2 and 3).
+
+    readers_seeds.py OUTPUT_DIR FILE...
+"""
+
+import json
+import os
+import sys
+
+
+def write(output, name, kind, data):
+    with open(os.path.join(output, name), "wb") as file:
+        file.write(bytes([kind]) + data)
+
+
+def main():
+    output = sys.argv[1]
+    os.makedirs(output, exist_ok=True)
+    for path in sys.argv[2:]:
+        base = os.path.basename(path)
+        with open(path, "rb") as file:
+            data = file.read()
+        if base.endswith(".expected.jsonl"):
+            for number, line in enumerate(data.decode("utf-8").splitlines()):
+                record = json.loads(line)
+                for index, event in enumerate([record["in"]] + record["out"]):
+                    write(output, "event-%s-%d-%d" % (base, number, index), 0,
+                        json.dumps(event).encode("utf-8"))
+        elif base.endswith(".jsonl"):
+            write(output, "trace-" + base, 0, data)
+        elif base.endswith(".json"):
+            write(output, "settings-" + base, 1, data)
+    write(output, "settings-writer-zeros", 2, bytes(64))
+    write(output, "settings-writer-text", 2,
+        b"\x00\x00\x80\x3f" * 4 + bytes(16) + b"\x05SYSMSG_COPY" * 9)
+    write(output, "event-writer-zeros", 3, bytes(32))
+    write(output, "event-writer-fields", 3,
+        b"\x4e\x44\x4d\x5f\x06" + bytes(range(1, 120)))
+
+
+if __name__ == "__main__":
+    main()
