@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang and runs each for a bounded time from its
-# seeds: tandemix_fuzzer (the filter) from the corpus in fuzz/corpus, and
+# seeds: tandemix_fuzzer (the filter) from the corpus in fuzz/corpus,
 # tandemix_readers_fuzzer (the trace and settings readers and writers) from
-# seeds made of the golden traces and settings files. Fails on any crash,
+# seeds made of the golden traces and settings files, and
+# tandemix_evdev_fuzzer (the Linux frontend) from seeds made of its streams in
+# tests/evdev/streams. Fails on any crash,
 # sanitizer report or broken rule, and then prints each reproducer: its file,
 # its bytes in base64 and what it breaks.
 #
 #     fuzz/run-fuzz.sh [SECONDS [BUILD_DIR [FUZZERS]]]
 #
-# SECONDS is for each fuzzer; FUZZERS is "filter readers" (both, the default)
-# or one of them.
+# SECONDS is for each fuzzer; FUZZERS is "filter readers evdev" (all, the
+# default) or some of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 build=${2:-build-fuzz}
-fuzzers=${3:-filter readers}
+fuzzers=${3:-filter readers evdev}
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DTANDEMIX_BUILD_FUZZ=ON \
 	-DTANDEMIX_WERROR=ON -DTANDEMIX_BUILD_TESTS=OFF -DTANDEMIX_BUILD_TOOLS=ON \
@@ -25,7 +27,9 @@ for name in $fuzzers; do
 	case "$name" in
 		filter) targets+=(tandemix_fuzzer) ;;
 		readers) targets+=(tandemix_readers_fuzzer) ;;
-		*) echo "fuzz: no fuzzer \"$name\" (filter, readers)" >&2; exit 2 ;;
+		evdev) targets+=(tandemix_evdev_fuzzer) ;;
+		*) echo "fuzz: no fuzzer \"$name\" (filter, readers, evdev)" >&2
+			exit 2 ;;
 	esac
 done
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
@@ -77,6 +81,12 @@ for name in $fuzzers; do
 				tests/traces/*.settings.json tests/settings-build/*.json
 			run readers "$build/fuzz/tandemix_readers_fuzzer" "$seeds" \
 				|| failed=1
+			;;
+		evdev)
+			seeds="$build/fuzz-run/evdev-seeds"
+			rm -rf "$seeds"
+			python3 fuzz/evdev_seeds.py "$seeds" tests/evdev/streams/*.events
+			run evdev "$build/fuzz/tandemix_evdev_fuzzer" "$seeds" || failed=1
 			;;
 	esac
 done

@@ -154,6 +154,18 @@ EventSession::EventSession(const uint8* data, size_t size, bool log)
 }
 
 
+size_t
+EventSession::ReadSettingsOnly()
+{
+	gSettings = FilterSettings();
+	gState = FilterState();
+	RecordedCommands::Clear();
+	if ((fSource.Byte() & kFlagSettings) != 0)
+		_ReadSettings();
+	return fSource.Position();
+}
+
+
 bool
 EventSession::Run()
 {

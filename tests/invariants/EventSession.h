@@ -24,6 +24,7 @@ public:
 									: fData(data), fSize(size), fPosition(0) {}
 
 			bool				IsEmpty() const { return fPosition >= fSize; }
+			size_t				Position() const { return fPosition; }
 			uint8				Byte();
 			uint16				Uint16();
 			uint32				Uint32();
@@ -98,6 +99,11 @@ public:
 	// Resets settings, state and clock and runs every event. Returns false
 	// at the first broken rule.
 			bool				Run();
+
+	// Resets settings and state and reads only the settings part, the flags
+	// byte included, for harnesses that make their events themselves.
+	// Returns the bytes it took.
+			size_t				ReadSettingsOnly();
 
 			const std::string&	Failure() const { return fFailure; }
 	// With logging on, every event sent and what came out, one a line.

@@ -1,0 +1,268 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ */
+
+// libFuzzer entry point for the Linux frontend: each input is a flags byte
+// and settings, as the filter's fuzzer makes them (see EventSession.h), then a
+// stream of evdev records cut into reads of the sizes the input gives, fed
+// through the frontend's reader, framing, input server model, filter and
+// translation. After the end of the stream it checks what came out:
+//   - only whole frames: every record belongs to a frame that ends in
+//     SYN_REPORT;
+//   - no key or button left down once the frontend has let go at the end;
+//   - in a session with Option held from the start (a flag of the input),
+//     whose stream is made a hi-res mouse's that keeps Option down, the
+//     stream comes out exactly as it went in, less MSC_SCAN.
+// A broken rule prints it with the stream and aborts, so libFuzzer keeps the
+// input. The recording shell runner is linked: no command line runs.
+//
+// Layout after the settings: a flags byte (bit 0: Option held), a byte that
+// seeds the read sizes, then records of 8 bytes each: type selector, code
+// selector, value (4 bytes), time step (2 bytes).
+
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <bitset>
+#include <string>
+#include <vector>
+
+#include "EventSession.h"
+#include "OutputQueue.h"
+#include "Pipeline.h"
+#include "RawEventReader.h"
+
+
+namespace {
+
+const uint16 kTypes[] = { EV_SYN, EV_KEY, EV_REL, EV_MSC, EV_ABS, EV_LED };
+
+// Codes worth hitting for each of the types above; any code at all now and
+// then.
+const uint16 kSynCodes[] = { SYN_REPORT, SYN_REPORT, SYN_REPORT, SYN_DROPPED,
+	SYN_CONFIG };
+const uint16 kKeyCodes[] = { BTN_LEFT, BTN_RIGHT, BTN_MIDDLE, BTN_SIDE,
+	BTN_EXTRA, KEY_LEFTSHIFT, KEY_RIGHTSHIFT, KEY_LEFTCTRL, KEY_RIGHTCTRL,
+	KEY_LEFTALT, KEY_RIGHTALT, KEY_LEFTMETA, KEY_RIGHTMETA, KEY_A, KEY_V };
+const uint16 kRelCodes[] = { REL_X, REL_Y, REL_WHEEL, REL_WHEEL_HI_RES,
+	REL_HWHEEL, REL_HWHEEL_HI_RES, REL_DIAL };
+
+
+uint16
+PickCode(uint16 type, uint8 selector)
+{
+	if (selector >= 0xf0)
+		return (uint16)(selector * 7);
+	switch (type) {
+		case EV_SYN:
+			return kSynCodes[selector % 5];
+		case EV_KEY:
+			return kKeyCodes[selector % 15];
+		case EV_REL:
+			return kRelCodes[selector % 7];
+		case EV_MSC:
+			return MSC_SCAN;
+	}
+	return selector;
+}
+
+
+int32
+PickValue(uint16 type, const uint8* bytes)
+{
+	int32 value;
+	memcpy(&value, bytes, sizeof(value));
+	if (type == EV_KEY && (bytes[3] & 0x80) == 0)
+		return value & 3;
+	if (type == EV_REL && (bytes[3] & 0xc0) == 0)
+		return (int8)bytes[0];
+	return value;
+}
+
+
+std::vector<InputRecord>
+MakeStream(const uint8* data, size_t size)
+{
+	std::vector<InputRecord> records;
+	bigtime_t time = 1000000;
+	for (size_t i = 0; i + 8 <= size; i += 8) {
+		uint16 type = kTypes[data[i] % 6];
+		uint16 code = PickCode(type, data[i + 1]);
+		int32 value = PickValue(type, data + i + 2);
+		uint16 step;
+		memcpy(&step, data + i + 6, sizeof(step));
+		time += step;
+		records.push_back(MakeRecord(time, type, code, value));
+	}
+	return records;
+}
+
+
+/*!	Makes a stream one of a hi-res mouse whose user holds Option throughout:
+	Option goes down first, no modifier key changes after that, every
+	low-resolution wheel record has its hi-res companion, no frame changes a
+	button twice or runs long, and the kernel loses nothing.
+*/
+std::vector<InputRecord>
+OptionHeldStream(const std::vector<InputRecord>& stream)
+{
+	std::vector<InputRecord> records;
+	records.push_back(MakeRecord(1000000, EV_KEY, KEY_LEFTMETA, 1));
+	records.push_back(MakeRecord(1000000, EV_SYN, SYN_REPORT, 0));
+
+	std::bitset<KEY_CNT> changed;
+	size_t frameLength = 0;
+	for (const InputRecord& record : stream) {
+		if (record.type == EV_SYN && record.code == SYN_DROPPED)
+			continue;
+		if (record.type == EV_KEY && ModifierKeys::IsModifierKey(record.code))
+			continue;
+		if (record.type == EV_KEY && record.code < KEY_CNT
+			&& (record.value == 0 || record.value == 1)) {
+			if (changed[record.code])
+				continue;
+			changed[record.code] = true;
+		}
+		bool end = record.type == EV_SYN && record.code == SYN_REPORT;
+		if (!end && frameLength + 4 >= kMaxFrameRecords)
+			continue;
+
+		records.push_back(record);
+		frameLength++;
+		if (record.type == EV_REL && record.code == REL_WHEEL) {
+			InputRecord companion = record;
+			companion.code = REL_WHEEL_HI_RES;
+			companion.value = (int32)((int64)record.value * kWheelStep);
+			if ((int64)record.value * kWheelStep == companion.value) {
+				records.push_back(companion);
+				frameLength++;
+			} else
+				records.pop_back();
+		} else if (record.type == EV_REL
+			&& (record.code == REL_WHEEL_HI_RES
+				|| record.code == REL_HWHEEL_HI_RES || record.code == REL_HWHEEL))
+			records.pop_back();
+		if (end) {
+			changed.reset();
+			frameLength = 0;
+		}
+	}
+	records.push_back(MakeRecord(records.back().input_event_sec * 1000000
+		+ records.back().input_event_usec, EV_SYN, SYN_REPORT, 0));
+	return records;
+}
+
+
+std::string
+Describe(const std::vector<InputRecord>& records, size_t limit = 400)
+{
+	std::string text;
+	char line[96];
+	for (size_t i = 0; i < records.size() && i < limit; i++) {
+		const InputRecord& record = records[i];
+		snprintf(line, sizeof(line), "  %zu: %ld.%06ld %u %u %d\n", i,
+			(long)record.input_event_sec, (long)record.input_event_usec,
+			record.type, record.code, record.value);
+		text += line;
+	}
+	return text;
+}
+
+
+void
+Fail(const char* rule, const std::vector<InputRecord>& in,
+	const std::vector<InputRecord>& out)
+{
+	fprintf(stderr, "== broken rule: %s\n== in:\n%s== out:\n%s", rule,
+		Describe(in).c_str(), Describe(out).c_str());
+	abort();
+}
+
+}	// namespace
+
+
+extern "C" int
+LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	size_t used = EventSession(data, size).ReadSettingsOnly();
+	data += used;
+	size -= used;
+	uint8 flags = size > 0 ? data[0] : 0;
+	uint8 readSeed = size > 1 ? data[1] : 0;
+	size_t skip = size < 2 ? size : 2;
+	std::vector<InputRecord> stream = MakeStream(data + skip, size - skip);
+	bool optionHeld = (flags & 1) != 0;
+	if (optionHeld)
+		stream = OptionHeldStream(stream);
+
+	OutputQueue queue;
+	std::vector<InputRecord> out;
+	{
+		Pipeline pipeline(&queue);
+		TranslatorOptions options;
+		options.hiRes = (flags & 2) == 0;
+		options.clipboardKeys = (flags & 4) != 0;
+		options.gap = (flags & 8) != 0 ? 0 : 30000;
+		pipeline.SetOptions(options);
+		pipeline.SetWarningHandler([](const std::string&) {});
+
+		// Through the reader in reads of varying sizes, as a pipe cuts them.
+		RawEventReader reader(3);
+		const uint8* bytes = (const uint8*)stream.data();
+		size_t left = stream.size() * sizeof(InputRecord);
+		uint32 sizes = readSeed * 2654435761u + 1;
+		while (left > 0) {
+			sizes = sizes * 1103515245u + 12345u;
+			size_t chunk = 1 + (sizes >> 16) % 61;
+			if (chunk > left)
+				chunk = left;
+			size_t taken = reader.Feed(bytes, chunk);
+			bytes += taken;
+			left -= taken;
+			for (size_t i = 0; i < reader.CountEvents(); i++)
+				pipeline.Process(reader.Events()[i]);
+		}
+		pipeline.Finish();
+
+		while (true) {
+			size_t count;
+			const InputRecord* ready = queue.Ready(&count);
+			out.insert(out.end(), ready, ready + count);
+			queue.TakeReady();
+			if (!queue.IsWaiting())
+				break;
+			queue.Release();
+		}
+	}
+
+	if (!out.empty() && !(out.back().type == EV_SYN
+			&& out.back().code == SYN_REPORT))
+		Fail("the output ends in the middle of a frame", stream, out);
+
+	std::bitset<KEY_CNT> down;
+	for (const InputRecord& record : out) {
+		if (record.type == EV_KEY && record.code < KEY_CNT
+			&& (record.value == 0 || record.value == 1))
+			down[record.code] = record.value == 1;
+	}
+	if (down.any())
+		Fail("a key or button is left down at the end", stream, out);
+
+	if (optionHeld) {
+		std::vector<InputRecord> expected;
+		for (const InputRecord& record : stream) {
+			if (!(record.type == EV_MSC && record.code == MSC_SCAN))
+				expected.push_back(record);
+		}
+		// The last frame lets go of what is down.
+		if (out.size() < expected.size()
+			|| memcmp(out.data(), expected.data(),
+				expected.size() * sizeof(InputRecord)) != 0)
+			Fail("with Option held the stream does not come out as it went in",
+				stream, out);
+	}
+	return 0;
+}
