@@ -80,25 +80,32 @@ EqualsIgnoringCase(const char* a, const char* b)
 int32
 ParseButtonCommand(const char* command, int32* clicks)
 {
-	int32 button = -1;
+	// The keywords of the three buttons differ in their first letter, so at
+	// most one button's keywords can match, and its double keyword, which
+	// is its plain one with a suffix, only where its plain one does: the
+	// plain keyword decides the button, what follows it the clicks. A match
+	// of the double keyword overrides the count after the plain one.
+	static const size_t kKeywordLengths[kVirtualButtonCount] = {
+		strlen(kVirtualButtons[0].keyword), strlen(kVirtualButtons[1].keyword),
+		strlen(kVirtualButtons[2].keyword),
+	};
 
 	for (int32 i = 0; i < kVirtualButtonCount; i++) {
 		const char* keyword = kVirtualButtons[i].keyword;
-		if (!StartsWithIgnoringCase(command, keyword))
+		if (AsciiLower(command[0]) != AsciiLower(keyword[0])
+			|| !StartsWithIgnoringCase(command, keyword))
 			continue;
-		button = i;
-		size_t length = strlen(keyword);
-		*clicks = command[length] == '\0' ? 1 : ParseNumber(command + length);
-	}
 
-	for (int32 i = 0; i < kVirtualButtonCount; i++) {
-		if (!StartsWithIgnoringCase(command, kVirtualButtons[i].doubleKeyword))
-			continue;
-		button = i;
-		*clicks = 2;
+		const char* rest = command + kKeywordLengths[i];
+		const char* doubleSuffix = kVirtualButtons[i].doubleKeyword
+			+ kKeywordLengths[i];
+		if (StartsWithIgnoringCase(rest, doubleSuffix))
+			*clicks = 2;
+		else
+			*clicks = *rest == '\0' ? 1 : ParseNumber(rest);
+		return i;
 	}
-
-	return button;
+	return -1;
 }
 
 

@@ -738,3 +738,94 @@ TEST(MessageTest, ManyFieldsAreFoundByName)
 		}
 	}
 }
+
+
+// A field of one small value keeps it in its record; these are the changes
+// that move it out, back in and along with the message.
+TEST(MessageTest, SmallValuesSurviveMovingBetweenRecordAndArena)
+{
+	struct Step {
+		const char*	what;
+		size_t		size;
+			// of the value added or put in place of value 0
+	};
+	const std::vector<std::vector<Step> > cases = {
+		{ { "add", 4 } },
+		{ { "add", 8 }, { "replace", 8 } },
+		{ { "add", 1 }, { "replace", 8 }, { "replace", 2 } },
+		{ { "add", 4 }, { "replace", 9 }, { "replace", 4 } },
+		{ { "add", 9 }, { "replace", 3 } },
+		{ { "add", 0 }, { "replace", 5 } },
+		{ { "add", 4 }, { "replace", 0 } },
+		{ { "add", 4 }, { "add", 4 }, { "replace", 6 } },
+		{ { "add", 8 }, { "add", 1 }, { "remove", 0 }, { "add", 7 } },
+	};
+
+	for (size_t row = 0; row < cases.size(); row++) {
+		SCOPED_TRACE(row);
+		BMessage message;
+		std::vector<std::string> model;
+		char fill = 'a';
+		for (const Step& step : cases[row]) {
+			std::string value(step.size, fill++);
+			std::string what = step.what;
+			if (what == "add") {
+				ASSERT_EQ(B_OK, message.AddData("field", B_RAW_TYPE,
+					value.data(), value.size(), false));
+				model.push_back(value);
+			} else if (what == "replace") {
+				ASSERT_EQ(B_OK, message.ReplaceData("field", B_RAW_TYPE, 0,
+					value.data(), value.size()));
+				model[0] = value;
+			} else {
+				ASSERT_EQ(B_OK, message.RemoveData("field", 0));
+				model.erase(model.begin());
+			}
+
+			// Other fields around it, many enough that the records and the
+			// arena move, then a copy.
+			for (int32 i = 0; i < 20; i++) {
+				std::string name = "other " + std::to_string(row) + "."
+					+ std::to_string(i) + what;
+				ASSERT_EQ(B_OK, message.AddInt32(name.c_str(), i));
+			}
+			ASSERT_EQ(B_OK, message.AddString("padding",
+				std::string(600, 'p').c_str()));
+			BMessage copy(message);
+			for (const BMessage* check : { &message, &copy }) {
+				for (size_t i = 0; i < model.size(); i++) {
+					const void* data;
+					ssize_t size;
+					ASSERT_EQ(B_OK, check->FindData("field", B_RAW_TYPE, i,
+						&data, &size)) << i;
+					EXPECT_EQ(std::string((const char*)data, size), model[i])
+						<< i;
+				}
+				EXPECT_FALSE(check->HasData("field", B_RAW_TYPE, model.size()));
+			}
+			ASSERT_EQ(B_OK, message.RemoveName("padding"));
+		}
+	}
+}
+
+
+// Adding a value read from the message itself works while adding moves the
+// storage it was read from.
+TEST(MessageTest, ValuesAddedFromTheMessageItselfStayIntact)
+{
+	BMessage message;
+	ASSERT_EQ(B_OK, message.AddInt64("source", 0x1122334455667788LL));
+	for (int32 i = 0; i < 40; i++) {
+		const void* data;
+		ssize_t size;
+		ASSERT_EQ(B_OK, message.FindData("source", B_INT64_TYPE, &data, &size));
+		std::string name = "copy " + std::to_string(i);
+		ASSERT_EQ(B_OK, message.AddData(name.c_str(), B_INT64_TYPE, data,
+			size));
+	}
+	for (int32 i = 0; i < 40; i++) {
+		std::string name = "copy " + std::to_string(i);
+		EXPECT_EQ(message.GetInt64(name.c_str(), 0), 0x1122334455667788LL)
+			<< name;
+	}
+}

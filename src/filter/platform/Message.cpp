@@ -14,6 +14,10 @@
  * directories stay in the arena as garbage until it next grows, which
  * rebuilds it compactly.
  *
+ * A field of one value of at most kMaxInlineSize bytes, as most fields of
+ * input events are, keeps that value in its record instead, where reading it
+ * takes no further step; a second value moves it to the arena.
+ *
  * A message of more than kScannedFieldCount fields also keeps a hash table of
  * its fields by name, on the heap; smaller ones, nearly all, are searched in
  * order.
@@ -68,45 +72,34 @@ set_next(char* arena, uint32 offset, uint32 next)
 	memcpy(arena + offset + offsetof(value_header, next), &next, sizeof(next));
 }
 
-/*!	The first 8 bytes of a name, as field_record::nameHead holds them, read
-	byte by byte up to its end.
-*/
+// Where byte \a index of a name goes in its head, the head being the name's
+// first 8 bytes as they lie in memory.
 inline uint64
-exact_name_head(const char* name, size_t length)
+head_byte(char byte, size_t index)
 {
-	uint64 head = 0;
-	memcpy(&head, name, length < sizeof(head) ? length + 1 : sizeof(head));
-	return head;
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+	return (uint64)(uint8)byte << (8 * (sizeof(uint64) - 1 - index));
+#else
+	return (uint64)(uint8)byte << (8 * index);
+#endif
 }
 
 
 /*!	The first 8 bytes of a name whose length is not known yet, up to its end
-	and never past it.
+	and never past it, NUL and zeros after its end. The head is put together
+	in a register: stored byte by byte and read back as a whole, it would
+	wait for the stores to drain on every lookup.
 */
 inline uint64
-query_name_head(const char* name)
+query_name_head(const char* name, size_t* _shortLength = NULL)
 {
 	uint64 head = 0;
-	for (size_t i = 0; i < sizeof(head); i++) {
-		((char*)&head)[i] = name[i];
-		if (name[i] == '\0')
-			break;
-	}
+	size_t i = 0;
+	for (; i < sizeof(head) && name[i] != '\0'; i++)
+		head |= head_byte(name[i], i);
+	if (_shortLength != NULL)
+		*_shortLength = i;
 	return head;
-}
-
-
-// The bytes of a head that a name of \a length fills, its NUL included.
-inline uint64
-name_head_mask(uint32 length)
-{
-	if (length >= sizeof(uint64) - 1)
-		return ~(uint64)0;
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-	return ~(~(uint64)0 >> (8 * (length + 1)));
-#else
-	return ((uint64)1 << (8 * (length + 1))) - 1;
-#endif
 }
 
 
@@ -338,10 +331,15 @@ BMessage::PrintToStream() const
 
 	for (int32 i = 0; i < fFieldCount; i++) {
 		const field_record& field = fFields[i];
-		uint32 offset = _FirstValue(field);
+		bool isInline = _InlineSize(field) > 0;
+		uint32 offset = isInline ? 0 : _FirstValue(field);
 		for (int32 j = 0; j < field.count; j++) {
-			value_header header = read_header(fArena, offset);
-			const char* data = fArena + offset + sizeof(value_header);
+			value_header header = { kNoValue, _InlineSize(field) };
+			const char* data = _InlineData(field);
+			if (!isInline) {
+				header = read_header(fArena, offset);
+				data = fArena + offset + sizeof(value_header);
+			}
 			printf("        %s", _NameAt(field.nameOffset));
 			if (field.count > 1)
 				printf("[%" B_PRId32 "]", j);
@@ -512,14 +510,15 @@ BMessage::FindData(const char* name, type_code type, int32 index,
 
 	// As on Haiku, a failed lookup gives no data.
 	*data = NULL;
-	uint32 offset;
-	status_t status = _FindValue(name, type, index, &offset);
+	const char* value;
+	uint32 size;
+	status_t status = _FindValue(name, type, index, &value, &size);
 	if (status != B_OK)
 		return status;
 
-	*data = fArena + offset + sizeof(value_header);
+	*data = value;
 	if (numBytes != NULL)
-		*numBytes = read_header(fArena, offset).size;
+		*numBytes = size;
 	return B_OK;
 }
 
@@ -548,8 +547,9 @@ BMessage::ReplaceData(const char* name, type_code type, int32 index,
 bool
 BMessage::HasData(const char* name, type_code type, int32 index) const
 {
-	uint32 offset;
-	return _FindValue(name, type, index, &offset) == B_OK;
+	const char* value;
+	uint32 size;
+	return _FindValue(name, type, index, &value, &size) == B_OK;
 }
 
 
@@ -597,12 +597,13 @@ BMessage::FindString(const char* name, int32 index, const char** string) const
 		return B_BAD_VALUE;
 
 	*string = NULL;
-	uint32 offset;
-	status_t status = _FindValue(name, B_STRING_TYPE, index, &offset);
+	const char* value;
+	uint32 size;
+	status_t status = _FindValue(name, B_STRING_TYPE, index, &value, &size);
 	if (status != B_OK)
 		return status;
 
-	*string = fArena + offset + sizeof(value_header);
+	*string = value;
 	return B_OK;
 }
 
@@ -826,18 +827,24 @@ BMessage::_CopyFrom(const BMessage& other)
 __attribute__((always_inline)) inline int32
 BMessage::_FindField(const char* name) const
 {
-	// The heads decide for every name of up to 7 characters and rule out
-	// nearly every other mismatch; a longer name's tail is compared after
-	// its head matched, which also means that the name is that long.
+	return _FindField(name, query_name_head(name));
+}
+
+
+__attribute__((always_inline)) inline int32
+BMessage::_FindField(const char* name, uint64 head) const
+{
+	// A head holds a name's first 8 bytes with zeros after its end, so heads
+	// that are equal mean equal names of up to 7 characters, and for a
+	// longer name that the other is as long: its tail is compared then.
 	// A message of many fields scans none (fScannedFieldCount is 0) and
 	// uses its hash table; the test for that comes after the loop, off the
 	// path of every name found.
-	uint64 head = query_name_head(name);
 	for (int32 i = 0; i < fScannedFieldCount; i++) {
 		const field_record& field = fFields[i];
-		if ((head & name_head_mask(field.nameLength)) != field.nameHead)
+		if (head != field.nameHead)
 			continue;
-		if (field.nameLength < sizeof(uint64)
+		if (_NameLength(field) < sizeof(uint64)
 			|| names_equal(_NameAt(field.nameOffset) + sizeof(uint64),
 				name + sizeof(uint64)))
 			return i;
@@ -848,12 +855,12 @@ BMessage::_FindField(const char* name) const
 }
 
 
-/*!	Finds the entry of value \a index of field \a name, which must have type
-	\a type unless that is B_ANY_TYPE.
+/*!	Finds value \a index of field \a name, which must have type \a type
+	unless that is B_ANY_TYPE, and gives its data and size.
 */
 __attribute__((always_inline)) inline status_t
 BMessage::_FindValue(const char* name, type_code type, int32 index,
-	uint32* _offset) const
+	const char** _data, uint32* _size) const
 {
 	if (name == NULL)
 		return B_BAD_VALUE;
@@ -868,8 +875,24 @@ BMessage::_FindValue(const char* name, type_code type, int32 index,
 	if (index < 0 || index >= field.count)
 		return B_BAD_INDEX;
 
-	*_offset = _ValueAt(field, index);
+	*_data = _ValueData(field, index, _size);
 	return B_OK;
+}
+
+
+// The data and size of value \a index, which must exist, of \a field.
+__attribute__((always_inline)) inline const char*
+BMessage::_ValueData(const field_record& field, int32 index,
+	uint32* _size) const
+{
+	uint32 inlineSize = _InlineSize(field);
+	if (inlineSize > 0) {
+		*_size = inlineSize;
+		return _InlineData(field);
+	}
+	uint32 offset = _ValueAt(field, index);
+	*_size = read_header(fArena, offset).size;
+	return fArena + offset + sizeof(value_header);
 }
 
 
@@ -913,15 +936,20 @@ BMessage::_AddValue(const char* name, type_code type, const void* data,
 		return status;
 	}
 
-	int32 fieldIndex = _FindField(name);
+	// The name is read once for both the search and a new field.
+	size_t shortLength;
+	uint64 head = query_name_head(name, &shortLength);
+	int32 fieldIndex = _FindField(name, head);
 	if (fieldIndex >= 0 && fFields[fieldIndex].type != type)
 		return B_BAD_TYPE;
 
 	size_t nameLength = 0;
 	uint32 directoryGrowth = 0;
+	uint32 spill = 0;
 	if (fieldIndex < 0) {
-		nameLength = name_length(name) + 1;
-		if (nameLength > kMaxArenaSize)
+		nameLength = (shortLength < sizeof(head) ? shortLength
+			: sizeof(head) + name_length(name + sizeof(head))) + 1;
+		if (nameLength > 1u << kNameLengthBits)
 			return B_BAD_VALUE;
 		// The reservations that nearly always find room are tested here, on
 		// the path of every event built, before a call.
@@ -930,11 +958,19 @@ BMessage::_AddValue(const char* name, type_code type, const void* data,
 		if (fFieldCount + 1 > kScannedFieldCount
 			&& _ReserveFieldSlot() != B_OK)
 			return B_NO_MEMORY;
+	} else if (_InlineSize(fFields[fieldIndex]) > 0) {
+		// The value in the record moves to the arena ahead of the new one.
+		spill = kValueAlignment - 1 + sizeof(value_header) + kMaxInlineSize;
 	} else if (fFields[fieldIndex].count >= kWalkedValueCount)
 		directoryGrowth = _DirectoryGrowth(fFields[fieldIndex]);
 
-	uint32 needed = (uint32)nameLength + kValueAlignment - 1
-		+ sizeof(value_header) + size;
+	// A short name is written as its head, all 8 bytes of it. The one small
+	// value of a new field goes into its record.
+	bool inlineValue = fieldIndex < 0 && size > 0 && size <= kMaxInlineSize;
+	uint32 nameRoom = nameLength > 0 && nameLength < sizeof(head)
+		? sizeof(head) : (uint32)nameLength;
+	uint32 needed = nameRoom + spill + (inlineValue ? 0
+		: kValueAlignment - 1 + sizeof(value_header) + size);
 	if (size > kMaxArenaSize || needed > kMaxArenaSize - directoryGrowth)
 		return B_NO_MEMORY;
 	needed += directoryGrowth;
@@ -943,22 +979,34 @@ BMessage::_AddValue(const char* name, type_code type, const void* data,
 
 	if (fieldIndex < 0) {
 		field_record& field = fFields[fFieldCount];
-		field.nameHead = exact_name_head(name, nameLength - 1);
+		field.nameHead = head;
 		field.nameLength = (uint32)nameLength - 1;
 		field.nameOffset = fArenaSize;
 		field.type = type;
 		field.count = 0;
 		field.firstValue = kNoValue;
 		field.lastValue = kNoValue;
-		memcpy(fArena + fArenaSize, name, nameLength);
+		if (nameRoom == sizeof(head))
+			memcpy(fArena + fArenaSize, &head, sizeof(head));
+		else
+			memcpy(fArena + fArenaSize, name, nameLength);
 		fArenaSize += nameLength;
 		fieldIndex = fFieldCount++;
 		_SetScannedFieldCount();
 		if (fFieldSlots != NULL)
 			_InsertFieldSlot(fieldIndex);
+
+		if (inlineValue) {
+			field.nameLength |= size << kNameLengthBits;
+			copy_value(_InlineData(field), data, size);
+			field.count = 1;
+			return B_OK;
+		}
 	}
 
 	field_record& field = fFields[fieldIndex];
+	if (spill > 0)
+		_SpillInlineValue(field);
 	uint32 offset = _AppendValue(data, size);
 	if (field.count == 0)
 		field.firstValue = offset;
@@ -979,13 +1027,21 @@ BMessage::_ReplaceValue(const char* name, type_code type, int32 index,
 	if (data == NULL && size > 0)
 		return B_BAD_VALUE;
 
-	uint32 offset;
-	status_t status = _FindValue(name, type, index, &offset);
+	const char* value;
+	uint32 valueSize;
+	status_t status = _FindValue(name, type, index, &value, &valueSize);
 	if (status != B_OK)
 		return status;
 
-	if (read_header(fArena, offset).size == size) {
-		memmove(fArena + offset + sizeof(value_header), data, size);
+	if (valueSize == size) {
+		memmove(const_cast<char*>(value), data, size);
+		return B_OK;
+	}
+
+	field_record* record = &fFields[_FindField(name)];
+	if (_InlineSize(*record) > 0 && size > 0 && size <= kMaxInlineSize) {
+		memmove(_InlineData(*record), data, size);
+		record->nameLength = _NameLength(*record) | size << kNameLengthBits;
 		return B_OK;
 	}
 
@@ -1011,6 +1067,12 @@ BMessage::_ReplaceValue(const char* name, type_code type, int32 index,
 
 	// Reserving may have rebuilt the arena, so look the value up afresh.
 	field_record& field = fFields[_FindField(name)];
+	if (_InlineSize(field) > 0) {
+		// Its one value grows out of the record.
+		field.firstValue = field.lastValue = _AppendValue(data, size);
+		field.nameLength = _NameLength(field);
+		return B_OK;
+	}
 	uint32 previous = index > 0 ? _ValueAt(field, index - 1) : kNoValue;
 	uint32 old = _ValueAt(field, index);
 
@@ -1048,9 +1110,10 @@ BMessage::_FindFixed(const char* name, type_code type, int32 index,
 	if (data == NULL)
 		return B_BAD_VALUE;
 
-	uint32 offset;
-	status_t status = _FindValue(name, type, index, &offset);
-	if (status == B_OK && read_header(fArena, offset).size != size)
+	const char* value;
+	uint32 valueSize;
+	status_t status = _FindValue(name, type, index, &value, &valueSize);
+	if (status == B_OK && valueSize != size)
 		status = B_BAD_DATA;
 	if (status != B_OK) {
 		// As on Haiku, a failed lookup gives zero: false, 0, (0, 0). Every
@@ -1059,17 +1122,22 @@ BMessage::_FindFixed(const char* name, type_code type, int32 index,
 		return status;
 	}
 
-	copy_value((char*)data, fArena + offset + sizeof(value_header), size);
+	copy_value((char*)data, value, size);
 	return B_OK;
 }
 
 
-bool
+// Whether \a pointer points into storage that adding may move: the arena or
+// the records, which hold small values.
+inline bool
 BMessage::_Owns(const void* pointer) const
 {
 	uintptr_t address = (uintptr_t)pointer;
-	uintptr_t start = (uintptr_t)fArena;
-	return address >= start && address < start + fArenaCapacity;
+	uintptr_t arena = (uintptr_t)fArena;
+	uintptr_t fields = (uintptr_t)fFields;
+	return (address >= arena && address < arena + fArenaCapacity)
+		|| (address >= fields
+			&& address < fields + fFieldCapacity * sizeof(field_record));
 }
 
 
@@ -1082,6 +1150,8 @@ BMessage::_LiveSize() const
 	for (int32 i = 0; i < fFieldCount; i++) {
 		const field_record& field = fFields[i];
 		size += strlen(_NameAt(field.nameOffset)) + 1;
+		if (_InlineSize(field) > 0)
+			continue;
 		if (field.count > kWalkedValueCount) {
 			size = align_value(size)
 				+ (1 + _DirectoryCapacity(field)) * sizeof(uint32);
@@ -1130,6 +1200,8 @@ BMessage::_ReserveArena(uint32 size)
 		memcpy(arena + arenaSize, name, nameLength);
 		field.nameOffset = arenaSize;
 		arenaSize += nameLength;
+		if (_InlineSize(field) > 0)
+			continue;
 
 		// A directory keeps its capacity, which callers have counted on
 		// when they reserved room for it to grow.
@@ -1211,6 +1283,21 @@ BMessage::_AppendValue(const void* data, uint32 size)
 		copy_value(fArena + offset + sizeof(value_header), data, size);
 	fArenaSize = offset + sizeof(value_header) + size;
 	return offset;
+}
+
+
+/*!	Moves the one value of \a field from its record into the arena, where
+	room for it has been reserved.
+*/
+status_t
+BMessage::_SpillInlineValue(field_record& field)
+{
+	char value[kMaxInlineSize];
+	uint32 size = _InlineSize(field);
+	memcpy(value, _InlineData(field), size);
+	field.firstValue = field.lastValue = _AppendValue(value, size);
+	field.nameLength = _NameLength(field);
+	return B_OK;
 }
 
 

@@ -18,6 +18,8 @@
 #include <Point.h>
 #include <SupportDefs.h>
 
+#include <stddef.h>
+
 
 class BMessage {
 public:
@@ -274,6 +276,8 @@ private:
 				uint64			nameHead;
 					// the name's first 8 bytes, NUL and zeros after its end
 				uint32			nameLength;
+					// the name's length in the low kNameLengthBits; above
+					// them the size of an inline value, 0 for none
 				uint32			nameOffset;
 				type_code		type;
 				int32			count;
@@ -283,7 +287,13 @@ private:
 					// the arena, so that the records, and the object, stay
 					// small enough for the allocator's fastest path
 				uint32			lastValue;
+					// a field of one value of at most 8 bytes keeps it here
+					// and in firstValue, not in the arena, so that it is read
+					// straight from the record
 			};
+
+	static	const uint32		kNameLengthBits = 24;
+	static	const uint32		kMaxInlineSize = 8;
 
 	static	const int32			kInlineFieldCount = 12;
 	static	const uint32		kInlineArenaSize = 512;
@@ -300,6 +310,8 @@ private:
 
 	// Defined inline in Message.cpp, the only place that calls them.
 	inline	int32				_FindField(const char* name) const;
+	inline	int32				_FindField(const char* name, uint64 head)
+									const;
 			int32				_FindHashedField(const char* name) const;
 			status_t			_ReserveFieldSlot();
 			void				_InsertFieldSlot(int32 index);
@@ -324,7 +336,8 @@ private:
 			void				_AppendToDirectory(field_record& field,
 									uint32 offset);
 	inline	status_t			_FindValue(const char* name, type_code type,
-									int32 index, uint32* _offset) const;
+									int32 index, const char** _data,
+									uint32* _size) const;
 			status_t			_AddValue(const char* name, type_code type,
 									const void* data, uint32 size);
 			status_t			_ReplaceValue(const char* name,
@@ -344,6 +357,22 @@ private:
 
 			const char*			_NameAt(uint32 offset) const
 									{ return fArena + offset; }
+
+	static	uint32				_NameLength(const field_record& field)
+									{ return field.nameLength
+										& ((1u << kNameLengthBits) - 1); }
+	static	uint32				_InlineSize(const field_record& field)
+									{ return field.nameLength
+										>> kNameLengthBits; }
+	static	const char*			_InlineData(const field_record& field)
+									{ return (const char*)&field
+										+ offsetof(field_record, firstValue); }
+	static	char*				_InlineData(field_record& field)
+									{ return (char*)&field
+										+ offsetof(field_record, firstValue); }
+	inline	const char*			_ValueData(const field_record& field,
+									int32 index, uint32* _size) const;
+			status_t			_SpillInlineValue(field_record& field);
 
 private:
 			field_record*		fFields;
