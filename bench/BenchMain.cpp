@@ -135,8 +135,9 @@ PrintTable(const std::vector<TableRow>& rows,
 		// "well under a millisecond": a tenth of one typically, half of one
 		// for the slowest call even on a loaded machine
 
-	printf("%-34s %12s %10s %7s %12s %7s  %s\n", "path", "cost ns",
-		"floor ns", "ratio", "allocs/event", "built", "target met");
+	printf("%-34s %12s %10s %7s %12s %7s  %-10s  %s\n", "path", "cost ns",
+		"floor ns", "ratio", "allocs/event", "built", "target met",
+		"the floor is");
 
 	bool allMet = true;
 	for (const TableRow& row : rows) {
@@ -184,18 +185,20 @@ PrintTable(const std::vector<TableRow>& rows,
 		}
 		allMet = allMet && met;
 
-		printf("%-34s %12.1f %10.1f %7.2f %12.2f %7.2f  %s\n", label.c_str(),
-			costTime, floorTime, ratio, allocations, built, met ? "yes" : "no");
+		printf("%-34s %12.1f %10.1f %7.2f %12.2f %7.2f  %-10s  %s\n",
+			label.c_str(), costTime, floorTime, ratio, allocations, built,
+			met ? "yes" : "no", row.floorContents.c_str());
 	}
 
-	printf("\nfloor: the same events built and appended through the same"
-		" layer, or an empty\nvirtual call where the path builds nothing;"
-		" shell chord: against the click\nchord; trace: against the 1k trace;"
-		" frame: an evdev frame through the whole\nLinux frontend, against the"
-		" filter alone on its event, per frame."
-		" Targets: ratio <= %.1f, nothing built\nwithin %.0f ns of the floor"
-		" and no allocation, allocations <= events built,\nshell chord under"
-		" %.0f us, its slowest call under %.0f us.\n", kRatioTarget,
+	printf("\nfloor: what the path's behaviour itself demands, as the last"
+		" column says: the same\nevents built and appended through the same"
+		" layer, with every clock read the\nbehaviour needs, or an empty"
+		" virtual call where the path builds nothing. Shell\nchord: against"
+		" the click chord; trace: against the 1k trace; frame: an evdev\nframe"
+		" through the whole Linux frontend, against the filter alone on its"
+		" event.\nTargets: ratio <= %.1f; nothing built: within %.0f ns of the"
+		" floor and no\nallocation; allocations <= events built; shell chord"
+		" under %.0f us, its slowest\ncall under %.0f us.\n", kRatioTarget,
 		kNothingMargin, kShellTarget / 1000, kShellSlowestTarget / 1000);
 	return allMet;
 }

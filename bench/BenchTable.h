@@ -29,6 +29,8 @@ struct TableRow {
 	std::string		cost;
 	std::string		floor;
 	RowKind			kind;
+	std::string		floorContents;
+		// what the floor does, in a few words
 };
 
 

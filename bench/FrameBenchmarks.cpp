@@ -141,7 +141,7 @@ Register(std::vector<TableRow>& rows, const char* key, const char* label,
 	std::string cost = std::string("Frame/") + key;
 	benchmark::RegisterBenchmark(cost.c_str(), &BM_Frame<Row>);
 	rows.push_back(TableRow{ label, cost, std::string("Path/") + filterAlone,
-		kFrontendFrame });
+		kFrontendFrame, "the filter alone on its event" });
 }
 
 }	// namespace

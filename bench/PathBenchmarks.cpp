@@ -3,8 +3,10 @@
  * Distributed under the terms of the MIT License.
  *
  * The cost of one Filter() call on each event path, and that path's floor:
- * building and appending exactly the events the path builds through the same
- * message and list classes, or an empty virtual call for a path that builds
+ * the work the behaviour itself demands, building and appending exactly the
+ * events the path builds through the same message and list classes and
+ * reading the clock as often as the behaviour must (every event's "when",
+ * and a click's window), or an empty virtual call for a path that builds
  * nothing. One iteration is one incoming event; a path that changes the
  * filter's state resets the few fields it touched before each event, and its
  * floor makes the same stores.
@@ -56,6 +58,16 @@ FloorWheel(BList* list, float deltaX, float deltaY)
 	BMessage* event = AppendFloorEvent(list, B_MOUSE_WHEEL_CHANGED);
 	event->AddFloat("be:wheel_delta_x", deltaX);
 	event->AddFloat("be:wheel_delta_y", deltaY);
+}
+
+
+// Reads the clock as often as a click sequence must besides the "when" of
+// its events: the window's "now", then the start of the new sequence.
+void
+FloorClickClock()
+{
+	benchmark::DoNotOptimize(system_time());
+	benchmark::DoNotOptimize(system_time());
 }
 
 
@@ -153,7 +165,11 @@ struct ChordClick {
 	static BMessage Input()
 		{ return MouseEvent(B_MOUSE_DOWN, B_PRIMARY_MOUSE_BUTTON, kPressPoint); }
 	static void Prepare() { PressFromNothing(); }
-	static void Floor(BList* list) { FloorPress(list, 1, 1); }
+	static void Floor(BList* list)
+	{
+		FloorClickClock();
+		FloorPress(list, 1, 1);
+	}
 };
 
 
@@ -165,6 +181,7 @@ struct ChordDoubleClick {
 	static void Prepare() { PressFromNothing(); }
 	static void Floor(BList* list)
 	{
+		FloorClickClock();
 		FloorPress(list, 1, 1);
 		FloorMouseEvent(list, B_MOUSE_UP, kPressPoint, 0, 0);
 		FloorPress(list, 1, 2);
@@ -356,16 +373,20 @@ BM_Floor(benchmark::State& state)
 }
 
 
+const char* const kEmptyCall = "an empty virtual call";
+
+
 template<class Path>
 void
-Register(std::vector<TableRow>& rows, const char* key, const char* label)
+Register(std::vector<TableRow>& rows, const char* key, const char* label,
+	const char* floorContents)
 {
 	std::string cost = std::string("Path/") + key;
 	std::string floor = std::string("Floor/") + key;
 	benchmark::RegisterBenchmark(cost.c_str(), &BM_Path<Path>);
 	benchmark::RegisterBenchmark(floor.c_str(), &BM_Floor<Path>);
 	rows.push_back(TableRow{ label, cost, floor,
-		Path::kBuilds ? kBuildsEvents : kBuildsNothing });
+		Path::kBuilds ? kBuildsEvents : kBuildsNothing, floorContents });
 }
 
 }	// namespace
@@ -374,20 +395,30 @@ Register(std::vector<TableRow>& rows, const char* key, const char* label)
 void
 RegisterPathBenchmarks(std::vector<TableRow>& rows)
 {
-	Register<KeyPress>(rows, "key_press", "key press (passes on)");
-	Register<ModifierChange>(rows, "modifiers", "modifier change");
-	Register<WheelRescaled>(rows, "wheel_rescaled", "wheel, rescaled");
-	Register<WheelUnchanged>(rows, "wheel_unchanged", "wheel, passes on");
-	Register<MotionPlain>(rows, "motion_plain", "motion, no button held");
+	Register<KeyPress>(rows, "key_press", "key press (passes on)", kEmptyCall);
+	Register<ModifierChange>(rows, "modifiers", "modifier change", kEmptyCall);
+	Register<WheelRescaled>(rows, "wheel_rescaled", "wheel, rescaled",
+		"1 event of 3 fields, 1 clock read");
+	Register<WheelUnchanged>(rows, "wheel_unchanged", "wheel, passes on",
+		kEmptyCall);
+	Register<MotionPlain>(rows, "motion_plain", "motion, no button held",
+		kEmptyCall);
 	Register<MotionBelowThreshold>(rows, "motion_below",
-		"motion below threshold");
-	Register<DragScroll>(rows, "drag_scroll", "drag-scroll motion");
-	Register<ChordClick>(rows, "chord_click", "chord press, click");
-	Register<ChordDoubleClick>(rows, "chord_double", "chord press, double");
-	Register<SwallowedPress>(rows, "swallowed_press", "swallowed press");
-	Register<KeyStrokeChord>(rows, "key_stroke", "key-stroke chord");
-	Register<ClipboardChord>(rows, "clipboard", "clipboard chord");
+		"motion below threshold", kEmptyCall);
+	Register<DragScroll>(rows, "drag_scroll", "drag-scroll motion",
+		"1 event of 3 fields, 1 clock read");
+	Register<ChordClick>(rows, "chord_click", "chord press, click",
+		"1 event of 5 fields, 3 clock reads");
+	Register<ChordDoubleClick>(rows, "chord_double", "chord press, double",
+		"3 events, 5 clock reads");
+	Register<SwallowedPress>(rows, "swallowed_press", "swallowed press",
+		kEmptyCall);
+	Register<KeyStrokeChord>(rows, "key_stroke", "key-stroke chord",
+		"4 events, 4 clock reads");
+	Register<ClipboardChord>(rows, "clipboard", "clipboard chord",
+		"1 event, 1 clock read");
 	Register<VirtualRelease>(rows, "virtual_release",
-		"release of virtual button");
-	Register<DroppedRelease>(rows, "dropped_release", "release, dropped");
+		"release of virtual button", "1 event of 4 fields, 1 clock read");
+	Register<DroppedRelease>(rows, "dropped_release", "release, dropped",
+		kEmptyCall);
 }

@@ -76,5 +76,5 @@ RegisterShellBenchmarks(std::vector<TableRow>& rows)
 	benchmark::RegisterBenchmark("Shell/sleep", &BM_ShellChord)
 		->Iterations(kShellIterations)->Repetitions(3)->UseRealTime();
 	rows.push_back(TableRow{ "shell chord (sleep 0.05)", "Shell/sleep",
-		"Path/chord_click", kShellChord });
+		"Path/chord_click", kShellChord, "the click chord" });
 }

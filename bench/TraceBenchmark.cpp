@@ -321,6 +321,7 @@ RegisterTraceBenchmarks(std::vector<TableRow>& rows)
 			shortest = name + "/" + std::to_string(length);
 		rows.push_back(TableRow{
 			"trace of " + std::to_string(length / 1000) + "k events",
-			name + "/" + std::to_string(length), shortest, kTraceGrowth });
+			name + "/" + std::to_string(length), shortest, kTraceGrowth,
+			"the 1k trace, per event" });
 	}
 }
