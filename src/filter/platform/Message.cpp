@@ -72,34 +72,46 @@ set_next(char* arena, uint32 offset, uint32 next)
 	memcpy(arena + offset + offsetof(value_header, next), &next, sizeof(next));
 }
 
-// Where byte \a index of a name goes in its head, the head being the name's
-// first 8 bytes as they lie in memory.
-inline uint64
-head_byte(char byte, size_t index)
-{
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-	return (uint64)(uint8)byte << (8 * (sizeof(uint64) - 1 - index));
-#else
-	return (uint64)(uint8)byte << (8 * index);
-#endif
-}
-
-
 /*!	The first 8 bytes of a name whose length is not known yet, up to its end
-	and never past it, NUL and zeros after its end. The head is put together
-	in a register: stored byte by byte and read back as a whole, it would
-	wait for the stores to drain on every lookup.
+	and never past it, NUL and zeros after its end, as they lie in memory;
+	\a _shortLength receives the name's length when it is below 8, else 8.
+	Every lookup starts here, so the bytes are taken one by one, unrolled,
+	into a register: stored byte by byte and read back as a whole, they
+	would wait for the stores to drain.
 */
 inline uint64
 query_name_head(const char* name, size_t* _shortLength = NULL)
 {
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+#	define HEAD_BYTE(i) ((uint64)(uint8)name[i] << (8 * (7 - (i))))
+#else
+#	define HEAD_BYTE(i) ((uint64)(uint8)name[i] << (8 * (i)))
+#endif
+#	define TAKE_BYTE(i) \
+		if (name[i] == '\0') { \
+			length = i; \
+			goto done; \
+		} \
+		head |= HEAD_BYTE(i);
+
 	uint64 head = 0;
-	size_t i = 0;
-	for (; i < sizeof(head) && name[i] != '\0'; i++)
-		head |= head_byte(name[i], i);
+	size_t length = sizeof(head);
+	TAKE_BYTE(0)
+	TAKE_BYTE(1)
+	TAKE_BYTE(2)
+	TAKE_BYTE(3)
+	TAKE_BYTE(4)
+	TAKE_BYTE(5)
+	TAKE_BYTE(6)
+	TAKE_BYTE(7)
+
+done:
 	if (_shortLength != NULL)
-		*_shortLength = i;
+		*_shortLength = length;
 	return head;
+
+#	undef TAKE_BYTE
+#	undef HEAD_BYTE
 }
 
 
