@@ -16,30 +16,13 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ShellSupport.h"
+
 
 namespace {
-
-std::string
-ReadFile(const std::string& path)
-{
-	std::ifstream file(path, std::ios::binary);
-	std::ostringstream text;
-	text << file.rdbuf();
-	return text.str();
-}
-
-
-void
-WriteFile(const std::string& path, const std::string& contents)
-{
-	std::ofstream file(path, std::ios::binary | std::ios::trunc);
-	file << contents;
-}
-
 
 std::string
 Repeat(const std::string& lines, int count)
@@ -63,36 +46,28 @@ CountLines(const std::string& text)
 
 class ReplayProgramTest : public testing::Test {
 protected:
-	void SetUp() override
-	{
-		char folder[] = "/tmp/tandemix-replay-program-XXXXXX";
-		ASSERT_NE(mkdtemp(folder), nullptr);
-		fFolder = folder;
-	}
-
-	void TearDown() override
-	{
-		std::string command = "rm -rf '" + fFolder + "'";
-		ASSERT_EQ(system(command.c_str()), 0);
-	}
-
-	// Runs the tool from the test's folder with arguments (none holds a
+	// Runs the tool in the test's folder with arguments (none holds a
 	// quote); returns its exit status.
 	int Run(const std::vector<std::string>& arguments, std::string* output,
 		std::string* errors)
 	{
-		std::string command = "cd '" + fFolder + "' && '"
+		std::string command = "cd '" + fFolder.Path() + "' && '"
 			+ TANDEMIX_REPLAY + "'";
 		for (const std::string& argument : arguments)
 			command += " '" + argument + "'";
 		command += " </dev/null >output 2>errors";
 		int status = system(command.c_str());
-		*output = ReadFile(fFolder + "/output");
-		*errors = ReadFile(fFolder + "/errors");
+		*output = ReadFile(fFolder.File("output"));
+		*errors = ReadFile(fFolder.File("errors"));
 		return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 	}
 
-	std::string fFolder;
+	void Write(const std::string& name, const std::string& contents)
+	{
+		std::ofstream(fFolder.File(name), std::ios::binary) << contents;
+	}
+
+	TempFolder			fFolder;
 };
 
 }	// namespace
@@ -170,9 +145,9 @@ TEST_F(ReplayProgramTest, BadInputGivesStatusTwoAndSaysWhatIsWrong)
 
 	for (const Case& row : cases) {
 		std::string context = row.arguments[0] + " " + row.errors;
-		WriteFile(fFolder + "/t.jsonl", row.trace);
-		WriteFile(fFolder + "/s.json", row.settings);
-		mkdir((fFolder + "/folder").c_str(), 0755);
+		Write("t.jsonl", row.trace);
+		Write("s.json", row.settings);
+		mkdir(fFolder.File("folder").c_str(), 0755);
 
 		std::string output;
 		std::string errors;
@@ -206,7 +181,7 @@ TEST_F(ReplayProgramTest, SwitchesAndWaitsThatAreFine)
 		{ { "--wait", "3600" }, false },
 		{ { "--wait=2.5", "--state" }, true },
 	};
-	WriteFile(fFolder + "/t.jsonl", kGoodLine);
+	Write("t.jsonl", kGoodLine);
 	for (const Case& row : cases) {
 		std::vector<std::string> arguments = row.arguments;
 		arguments.insert(arguments.end(), { "--format", "jsonl", "t.jsonl" });
@@ -225,8 +200,8 @@ TEST_F(ReplayProgramTest, SwitchesAndWaitsThatAreFine)
 // mode, and the exit status stays 0.
 TEST_F(ReplayProgramTest, SettingsWarningsGoToStandardError)
 {
-	WriteFile(fFolder + "/s.json", "{\n\"double_click_speed\": [-1, 0, 0]\n}");
-	WriteFile(fFolder + "/t.jsonl", kGoodLine);
+	Write("s.json", "{\n\"double_click_speed\": [-1, 0, 0]\n}");
+	Write("t.jsonl", kGoodLine);
 	const std::string warning = "s.json:2: warning: double_click_speed[0] is "
 		"-1: no click comes within a negative window, so every primary click "
 		"counts as a first click\n";
