@@ -48,49 +48,58 @@ static const uint64 kErrorsShown = 20;
 static const double kLongestWait = 3600;
 
 
-static const char* const kDescription =
-	"Feeds input events through the Tandemix filter, one at a time, and "
-	"shows what applications get instead of each: the event unchanged, "
-	"the events that replace it, or nothing.\n\n"
-	"A trace is JSON Lines, one event an object, e.g.\n"
-	"  {\"t\": 120000, \"what\": \"B_MOUSE_DOWN\", \"where\": [100, 100], "
-	"\"buttons\": 1, \"modifiers\": 0}\n"
-	"\"t\" is the time in microseconds (never going backwards; left out, the "
-	"previous one); the clock reads it while the event is filtered. \"what\" "
-	"is an event code name, its four characters (\"_MDN\") or its number. "
-	"The fields buttons, modifiers, clicks, key, raw_char, be:old_modifiers, "
-	"x, y, be:delta_x, be:delta_y (int32), "
-	"be:wheel_delta_x, be:wheel_delta_y (float), where ([x, y]), when "
-	"(int64), byte (int8, a list for several), bytes (string) and states "
-	"(int8) take their types; any other field names its type, e.g. "
-	"{\"type\": \"int16\", \"value\": 3} (int8, uint8, int16, int32, int64, "
-	"float, double, bool, string, point; an array for several values). A "
-	"float or double may also be \"inf\", \"-inf\" or \"nan\". Lines "
-	"starting with # are comments. Without a trace, a built-in scenario is "
-	"replayed.\n\n"
-	"Mouse events may instead give relative motion as a mouse sends it, "
-	"\"x\" and \"y\" (int32, y counted upwards) in place of \"where\", e.g.\n"
-	"  {\"t\": 0, \"what\": \"B_MOUSE_MOVED\", \"x\": 10, \"y\": -5, "
-	"\"buttons\": 4}\n"
-	"Such a trace runs through the input server's own handling: the pointer "
-	"starts at the centre of a 1920 x 1080 screen, each event gets its "
-	"\"where\" from the pointer and the current modifiers before the filter "
-	"sees it, and the pointer follows what goes on to applications; the "
-	"output shows what applications get and the pointer after each event. "
-	"The first mouse event decides which way a trace is written: the events "
-	"before it wait until it comes, and are then replayed in order. It must "
-	"come within the first 4096 lines and 16 MB of the trace; a trace "
-	"without a mouse event there counts as one of \"where\".\n\n"
-	"A trace is replayed as it is read, and what became of each event is "
-	"shown at once, so that a trace of any length takes the same memory. A "
-	"bad line ends the replay: what the lines before it did stays shown, the "
-	"rest of the trace is only checked, and every fault goes to standard "
-	"error with its line, the first 20 of them and then how many more there "
-	"were. With --run-commands, the commands of the lines before it have "
-	"run. Settings that read fine but look like mistakes are warned about on "
-	"standard error.\n\n"
-	"Exit status: 0, or 2 for a malformed trace or settings file (warnings "
-	"leave it 0).";
+static std::string
+Description()
+{
+	return "Feeds input events through the Tandemix filter, one at a time, and "
+		"shows what applications get instead of each: the event unchanged, the "
+		"events that replace it, or nothing.\n\n"
+		"A trace is JSON Lines, one event an object, e.g.\n"
+		"  {\"t\": 120000, \"what\": \"B_MOUSE_DOWN\", \"where\": [100, 100], "
+		"\"buttons\": 1, \"modifiers\": 0}\n"
+		"\"t\" is the time in microseconds (never going backwards; left out, "
+		"the previous one); the clock reads it while the event is filtered. "
+		"\"what\" is an event code name, its four characters (\"_MDN\") or its "
+		"number. The fields buttons, modifiers, clicks, key, raw_char, "
+		"be:old_modifiers, x, y, be:delta_x, be:delta_y (int32), "
+		"be:wheel_delta_x, be:wheel_delta_y (float), where ([x, y]), when "
+		"(int64), byte (int8, a list for several), bytes (string) and states "
+		"(int8) take their types; any other field names its type, e.g. "
+		"{\"type\": \"int16\", \"value\": 3} (int8, uint8, int16, int32, "
+		"int64, float, double, bool, string, point; an array for several "
+		"values). A float or double may also be \"inf\", \"-inf\" or \"nan\". "
+		"Lines starting with # are comments. Without a trace, a built-in "
+		"scenario is replayed.\n\n"
+		"Mouse events may instead give relative motion as a mouse sends it, "
+		"\"x\" and \"y\" (int32, y counted upwards) in place of \"where\", "
+		"e.g.\n"
+		"  {\"t\": 0, \"what\": \"B_MOUSE_MOVED\", \"x\": 10, \"y\": -5, "
+		"\"buttons\": 4}\n"
+		"Such a trace runs through the input server's own handling: the "
+		"pointer starts at the centre of a 1920 x 1080 screen, each event gets "
+		"its \"where\" from the pointer and the current modifiers before the "
+		"filter sees it, and the pointer follows what goes on to applications; "
+		"the output shows what applications get and the pointer after each "
+		"event. The first mouse event decides which way a trace is written: "
+		"the events before it wait until it comes, and are then replayed in "
+		"order. It must come within the first "
+		+ std::to_string(kTraceKindLines) + " lines and "
+		+ std::to_string(kTraceKindBytes >> 20) + " MB of the trace; a trace "
+		"without a mouse event there counts as one of \"where\".\n\n"
+		"A trace is replayed as it is read, and what became of each event is "
+		"shown at once, so that a trace of any length takes the same memory. A "
+		"bad line ends the replay: what the lines before it did stays shown, "
+		"the rest of the trace is only checked, and every fault goes to "
+		"standard error with its line, the first "
+		+ std::to_string(kErrorsShown) + " of them and then how many more "
+		"there were. With --run-commands, the commands of the lines before it "
+		"have run. Settings that read fine but look like mistakes are warned "
+		"about on standard error.\n\n"
+		"Switches such as --state may also be given as --state=true, =false, "
+		"=1 or =0.\n\n"
+		"Exit status: 0, or 2 for a malformed trace or settings file (warnings "
+		"leave it 0).";
+}
 
 
 /*!	The trace to read: the built-in scenario, standard input or a file. A
@@ -222,14 +231,14 @@ WaitSeconds()
 			return std::string();
 		return "\"" + TextExcerpt(value) + "\" is not a number of seconds "
 			"from 0 to " + std::to_string((int)kLongestWait);
-	}, "0 to 3600");
+	}, "0 to " + std::to_string((int)kLongestWait));
 }
 
 
 int
 main(int argc, char** argv)
 {
-	CLI::App app(kDescription, "tandemix-replay");
+	CLI::App app(Description(), "tandemix-replay");
 
 	std::string tracePath;
 	std::string format = "table";

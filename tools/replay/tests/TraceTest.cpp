@@ -251,7 +251,8 @@ TEST(Trace, FirstMouseEventDecidesHowMouseEventsAreWritten)
 
 		// Events wait for the first mouse event only so long.
 		{ "motion on the last line that waits",
-			Repeat(key, kTraceKindLines - 1) + relative, kDeviceEventTrace, "" },
+			Repeat(key, kTraceKindLines - 1) + relative, kDeviceEventTrace,
+			"" },
 		{ "motion a line too late", Repeat(key, kTraceKindLines) + relative,
 			kFilterEventTrace, "t:4097: relative motion (\"x\", \"y\") in a "
 			"trace whose mouse events give \"where\", as they do in a trace "
@@ -264,10 +265,10 @@ TEST(Trace, FirstMouseEventDecidesHowMouseEventsAreWritten)
 			+ "\n" + relative, kDeviceEventTrace, "" },
 		{ "motion starting a byte too late",
 			key + "#" + std::string(kTraceKindBytes - key.size() - 2, 'x')
-			+ "\n" + relative, kFilterEventTrace, "t:3: relative motion (\"x\", "
-			"\"y\") in a trace whose mouse events give \"where\", as they do in "
-			"a trace without a mouse event within its first 4096 lines and 16 "
-			"MB; give the first mouse event sooner" },
+			+ "\n" + relative, kFilterEventTrace, "t:3: relative motion "
+			"(\"x\", \"y\") in a trace whose mouse events give \"where\", as "
+			"they do in a trace without a mouse event within its first 4096 "
+			"lines and 16 MB; give the first mouse event sooner" },
 	};
 
 	for (const KindCase& row : cases) {
