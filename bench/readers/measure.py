@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Time and peak memory of tandemix-replay over inputs that grow: traces of
-many events, one event with many values in "byte", one event with many
+many events, traces of as many bad lines (which the tool rejects, showing
+the first few), one event with many values in "byte", one event with many
 fields, and settings files of many keys (which the loader rejects).
 
     measure.py REPLAY [--sizes 4,5,6] [--limit SECONDS] [--work DIR]
@@ -42,6 +43,12 @@ def write_events(path, count):
             file.write(pattern % (1000000 + 20000 * i, argument) + "\n")
 
 
+def write_errors(path, count):
+    with open(path, "w") as file:
+        for i in range(count):
+            file.write('{"t":%d,"what":"B_MOUSE_UP","buttons":"%d"}\n' % (i, i))
+
+
 def write_values(path, count):
     with open(path, "w") as file:
         file.write('{"what":"B_KEY_DOWN","key":38,"byte":[')
@@ -66,6 +73,8 @@ def write_keys(path, count):
 
 KINDS = {
     "events": ("trace of N events", write_events, "jsonl",
+        lambda path: [path]),
+    "errors": ("trace of N bad lines", write_errors, "jsonl",
         lambda path: [path]),
     "values": ("one event, N values in \"byte\"", write_values, "jsonl",
         lambda path: [path]),

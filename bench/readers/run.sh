@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Time and peak memory of the replay tool's readers as their input grows:
-# traces of 10^4 to 10^6 events, one event of 10^4 to 10^6 values in "byte"
-# or of as many fields, and settings files of as many keys. Builds the tool
-# in Release and prints one table (see measure.py).
+# traces of 10^4 to 10^6 events or bad lines, one event of 10^4 to 10^6
+# values in "byte" or of as many fields, and settings files of as many keys.
+# Builds the tool in Release and prints one table (see measure.py).
 #
 #     bench/readers/run.sh [build-dir] [measure.py options...]
 #

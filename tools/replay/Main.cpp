@@ -13,19 +13,24 @@
 #include <CLI/CLI.hpp>
 
 #include <errno.h>
+#include <fcntl.h>
+#include <math.h>
+#include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <memory>
 
 #include "CommandRecorder.h"
 #include "Explain.h"
+#include "LineReader.h"
 #include "ReplayOutputs.h"
 #include "Replayer.h"
 #include "Scenario.h"
 #include "Settings.h"
 #include "SettingsJson.h"
+#include "StrictJson.h"
 #include "Trace.h"
 
 
@@ -39,66 +44,130 @@ void RealZqsystem(char* incommand);
 
 static const int kBadInput = 2;
 static const char* const kCommandThreadName = "ownthreadsystem";
+static const uint64 kErrorsShown = 20;
+static const double kLongestWait = 3600;
 
 
-static const char* const kDescription =
-	"Feeds input events through the Tandemix filter, one at a time, and "
-	"shows what applications get instead of each: the event unchanged, "
-	"the events that replace it, or nothing.\n\n"
-	"A trace is JSON Lines, one event an object, e.g.\n"
-	"  {\"t\": 120000, \"what\": \"B_MOUSE_DOWN\", \"where\": [100, 100], "
-	"\"buttons\": 1, \"modifiers\": 0}\n"
-	"\"t\" is the time in microseconds (never going backwards; left out, the "
-	"previous one); the clock reads it while the event is filtered. \"what\" "
-	"is an event code name or its four characters (\"_MDN\"). The fields "
-	"buttons, modifiers, clicks, key, raw_char, be:old_modifiers, x, y, "
-	"be:delta_x, be:delta_y (int32), "
-	"be:wheel_delta_x, be:wheel_delta_y (float), where ([x, y]), when "
-	"(int64), byte (int8, a list for several), bytes (string) and states "
-	"(int8) take their types; any other field names its type, e.g. "
-	"{\"type\": \"int16\", \"value\": 3} (int8, uint8, int16, int32, int64, "
-	"float, double, bool, string, point; an array for several values). Lines "
-	"starting with # are comments. Without a trace, a built-in scenario is "
-	"replayed.\n\n"
-	"Mouse events may instead give relative motion as a mouse sends it, "
-	"\"x\" and \"y\" (int32, y counted upwards) in place of \"where\", e.g.\n"
-	"  {\"t\": 0, \"what\": \"B_MOUSE_MOVED\", \"x\": 10, \"y\": -5, "
-	"\"buttons\": 4}\n"
-	"Such a trace runs through the input server's own handling: the pointer "
-	"starts at the centre of a 1920 x 1080 screen, each event gets its "
-	"\"where\" from the pointer and the current modifiers before the filter "
-	"sees it, and the pointer follows what goes on to applications; the "
-	"output shows what applications get and the pointer after each event. "
-	"The first mouse event decides which way a trace is written.\n\n"
-	"Exit status: 0, or 2 for a malformed trace or settings file.";
+static std::string
+Description()
+{
+	return "Feeds input events through the Tandemix filter, one at a time, and "
+		"shows what applications get instead of each: the event unchanged, the "
+		"events that replace it, or nothing.\n\n"
+		"A trace is JSON Lines, one event an object, e.g.\n"
+		"  {\"t\": 120000, \"what\": \"B_MOUSE_DOWN\", \"where\": [100, 100], "
+		"\"buttons\": 1, \"modifiers\": 0}\n"
+		"\"t\" is the time in microseconds (never going backwards; left out, "
+		"the previous one); the clock reads it while the event is filtered. "
+		"\"what\" is an event code name, its four characters (\"_MDN\") or its "
+		"number. The fields buttons, modifiers, clicks, key, raw_char, "
+		"be:old_modifiers, x, y, be:delta_x, be:delta_y (int32), "
+		"be:wheel_delta_x, be:wheel_delta_y (float), where ([x, y]), when "
+		"(int64), byte (int8, a list for several), bytes (string) and states "
+		"(int8) take their types; any other field names its type, e.g. "
+		"{\"type\": \"int16\", \"value\": 3} (int8, uint8, int16, int32, "
+		"int64, float, double, bool, string, point; an array for several "
+		"values). A float or double may also be \"inf\", \"-inf\" or \"nan\". "
+		"Lines starting with # are comments. Without a trace, a built-in "
+		"scenario is replayed.\n\n"
+		"Mouse events may instead give relative motion as a mouse sends it, "
+		"\"x\" and \"y\" (int32, y counted upwards) in place of \"where\", "
+		"e.g.\n"
+		"  {\"t\": 0, \"what\": \"B_MOUSE_MOVED\", \"x\": 10, \"y\": -5, "
+		"\"buttons\": 4}\n"
+		"Such a trace runs through the input server's own handling: the "
+		"pointer starts at the centre of a 1920 x 1080 screen, each event gets "
+		"its \"where\" from the pointer and the current modifiers before the "
+		"filter sees it, and the pointer follows what goes on to applications; "
+		"the output shows what applications get and the pointer after each "
+		"event. The first mouse event decides which way a trace is written: "
+		"the events before it wait until it comes, and are then replayed in "
+		"order. It must come within the first "
+		+ std::to_string(kTraceKindLines) + " lines and "
+		+ std::to_string(kTraceKindBytes >> 20) + " MB of the trace; a trace "
+		"without a mouse event there counts as one of \"where\".\n\n"
+		"A trace is replayed as it is read, and what became of each event is "
+		"shown at once, so that a trace of any length takes the same memory. A "
+		"bad line ends the replay: what the lines before it did stays shown, "
+		"the rest of the trace is only checked, and every fault goes to "
+		"standard error with its line, the first "
+		+ std::to_string(kErrorsShown) + " of them and then how many more "
+		"there were. With --run-commands, the commands of the lines before it "
+		"have run. Settings that read fine but look like mistakes are warned "
+		"about on standard error.\n\n"
+		"Switches such as --state may also be given as --state=true, =false, "
+		"=1 or =0.\n\n"
+		"Exit status: 0, or 2 for a malformed trace or settings file (warnings "
+		"leave it 0).";
+}
 
 
-static bool
-ReadTraceText(const std::string& path, std::string* name, std::string* text,
+/*!	The trace to read: the built-in scenario, standard input or a file. A
+	file that cannot be opened gives "PATH: cannot be read: why"; one that
+	opens but cannot be read (a folder, say) says so when it is read.
+*/
+static std::unique_ptr<LineReader>
+OpenTrace(const std::string& path, std::string* name, int* descriptor,
 	std::string* error)
 {
+	*descriptor = -1;
 	if (path.empty()) {
 		*name = "built-in scenario";
-		*text = kBuiltinScenario;
-		return true;
+		return std::unique_ptr<LineReader>(new LineReader(kBuiltinScenario));
 	}
-
-	std::ostringstream stream;
 	if (path == "-") {
 		*name = "<stdin>";
-		stream << std::cin.rdbuf();
-	} else {
-		*name = path;
-		std::ifstream file(path, std::ios::binary);
-		if (!file) {
-			*error = path + ": cannot be read: " + strerror(errno);
-			return false;
-		}
-		stream << file.rdbuf();
+		return std::unique_ptr<LineReader>(new LineReader(STDIN_FILENO));
 	}
-	*text = stream.str();
-	return true;
+
+	*name = path;
+	*descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+	if (*descriptor < 0) {
+		*error = path + ": cannot be read: " + strerror(errno);
+		return NULL;
+	}
+	return std::unique_ptr<LineReader>(new LineReader(*descriptor));
 }
+
+
+/*!	Replays the entries of a trace as they come, and shows its faults on
+	standard error, only the first kErrorsShown of them: a trace of a million
+	bad lines is most often not a trace at all.
+*/
+class ToolTraceHandler : public TraceHandler {
+public:
+	ToolTraceHandler(Replayer* replayer)
+		:
+		fReplayer(replayer),
+		fErrors(0)
+	{
+	}
+
+	virtual void HandleEntry(const TraceEntry& entry, TraceKind kind)
+	{
+		fReplayer->Replay(entry, kind);
+	}
+
+	virtual void HandleError(const std::string& message)
+	{
+		if (fErrors++ < kErrorsShown)
+			std::cerr << message << "\n";
+	}
+
+	// Says how many faults were left out.
+	void ReportHiddenErrors(const std::string& name) const
+	{
+		if (fErrors <= kErrorsShown)
+			return;
+		uint64 hidden = fErrors - kErrorsShown;
+		std::cerr << name << ": ... and " << hidden << " more "
+			<< (hidden == 1 ? "error" : "errors") << "\n";
+	}
+
+private:
+	Replayer*	fReplayer;
+	uint64		fErrors;
+};
 
 
 // The runner's threads are detached and only start their commands, which
@@ -113,10 +182,63 @@ WaitForCommands(double seconds)
 }
 
 
+/*!	A switch is given alone, or as --NAME=true, =false, =1 or =0 for
+	scripts; any other value (CLI11 would take "=2" and "=yes" as true) is
+	a mistake.
+*/
+static CLI::Validator
+SwitchValue()
+{
+	return CLI::Validator([](std::string& value) {
+		if (value == "true" || value == "false" || value == "1"
+			|| value == "0")
+			return std::string();
+		return "\"" + TextExcerpt(value) + "\" is no value for a switch; give "
+			"it alone, or with =true, =false, =1 or =0";
+	}, "");
+}
+
+
+/*!	CLI11 takes "--NAME=" for a switch as the switch alone; an empty value
+	is as much a mistake as any other. Throws the error SwitchValue gives.
+*/
+static void
+CheckEmptySwitchValues(int argc, char** argv,
+	const std::vector<CLI::Option*>& switches)
+{
+	for (int i = 1; i < argc && strcmp(argv[i], "--") != 0; i++) {
+		for (const CLI::Option* option : switches) {
+			if (argv[i] == option->get_name() + "=") {
+				std::string value;
+				throw CLI::ValidationError(option->get_name(),
+					SwitchValue()(value));
+			}
+		}
+	}
+}
+
+
+// How long to wait for commands: a number of seconds, neither NaN nor
+// infinite, and not so long that it could only be a slip.
+static CLI::Validator
+WaitSeconds()
+{
+	return CLI::Validator([](std::string& value) {
+		char* end = NULL;
+		double seconds = strtod(value.c_str(), &end);
+		if (!value.empty() && *end == '\0' && std::isfinite(seconds)
+			&& seconds >= 0 && seconds <= kLongestWait)
+			return std::string();
+		return "\"" + TextExcerpt(value) + "\" is not a number of seconds "
+			"from 0 to " + std::to_string((int)kLongestWait);
+	}, "0 to " + std::to_string((int)kLongestWait));
+}
+
+
 int
 main(int argc, char** argv)
 {
-	CLI::App app(kDescription, "tandemix-replay");
+	CLI::App app(Description(), "tandemix-replay");
 
 	std::string tracePath;
 	std::string format = "table";
@@ -133,8 +255,8 @@ main(int argc, char** argv)
 	app.add_option("--format", format, "table (default) or jsonl, one JSON "
 		"object per incoming event")
 		->check(CLI::IsMember({ "table", "jsonl" }));
-	app.add_flag("--state", withState, "Show the filter state after each "
-		"event");
+	CLI::Option* stateOption = app.add_flag("--state", withState,
+		"Show the filter state after each event");
 	app.add_option("--settings", settingsPath, "A settings file (JSON, the "
 		"field names of the settings block) to use instead of the built-in "
 		"settings; fields left out keep their built-in values")
@@ -149,17 +271,22 @@ main(int argc, char** argv)
 		"\"would run\")");
 	app.add_option("--wait", waitSeconds, "With --run-commands, how long to "
 		"wait at the end for commands still being started, in seconds "
-		"(default 5; 0 does not wait); the commands run on after the tool "
-		"has ended")
-		->check(CLI::NonNegativeNumber);
+		"(default 5; 0 does not wait; at most an hour); the commands run on "
+		"after the tool has ended")
+		->check(WaitSeconds());
 	app.set_version_flag("--version",
 		std::string("tandemix-replay ") + TANDEMIX_VERSION,
 		"Print the version and exit");
 	explainOption->excludes(dumpOption);
 	explainOption->excludes(runOption);
 	dumpOption->excludes(runOption);
+	const std::vector<CLI::Option*> switches = { stateOption, explainOption,
+		dumpOption, runOption };
+	for (CLI::Option* option : switches)
+		option->check(SwitchValue());
 
 	try {
+		CheckEmptySwitchValues(argc, argv, switches);
 		app.parse(argc, argv);
 	} catch (const CLI::CallForHelp& help) {
 		return app.exit(help);
@@ -172,7 +299,12 @@ main(int argc, char** argv)
 
 	if (!settingsPath.empty()) {
 		std::string error;
-		if (!LoadSettingsFile(settingsPath, &gSettings, &error)) {
+		std::vector<std::string> warnings;
+		bool loaded = LoadSettingsFile(settingsPath, &gSettings, &error,
+			&warnings);
+		for (const std::string& warning : warnings)
+			std::cerr << warning << "\n";
+		if (!loaded) {
 			std::cerr << error << "\n";
 			return kBadInput;
 		}
@@ -190,21 +322,12 @@ main(int argc, char** argv)
 	}
 
 	std::string name;
-	std::string text;
+	int descriptor;
 	std::string error;
-	if (!ReadTraceText(tracePath, &name, &text, &error)) {
+	std::unique_ptr<LineReader> input = OpenTrace(tracePath, &name,
+		&descriptor, &error);
+	if (!input) {
 		std::cerr << error << "\n";
-		return kBadInput;
-	}
-
-	std::istringstream stream(text);
-	std::vector<TraceEntry> entries;
-	std::vector<std::string> errors;
-	TraceKind kind;
-	ReadTrace(stream, name, &entries, &errors, &kind);
-	if (!errors.empty()) {
-		for (const std::string& message : errors)
-			std::cerr << message << "\n";
 		return kBadInput;
 	}
 
@@ -216,10 +339,15 @@ main(int argc, char** argv)
 		output.reset(new JsonlOutput(std::cout, withState));
 	else
 		output.reset(new TableOutput(std::cout, withState));
-	Replay(entries, kind, output.get());
+	Replayer replayer(output.get());
+	ToolTraceHandler handler(&replayer);
+	bool good = ReadTrace(*input, name, &handler);
+	handler.ReportHiddenErrors(name);
 	std::cout.flush();
+	if (descriptor >= 0)
+		close(descriptor);
 
 	if (runCommands)
 		WaitForCommands(waitSeconds);
-	return 0;
+	return good ? 0 : kBadInput;
 }

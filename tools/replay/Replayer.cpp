@@ -10,8 +10,6 @@
 #include <PlatformHooks.h>
 
 #include "CommandRecorder.h"
-#include "InputServerModel.h"
-#include "Tandemix.h"
 
 
 static bigtime_t sTraceTime = 0;
@@ -57,38 +55,39 @@ DispatchEvent(InputServerModel* model, const TraceEntry& entry,
 }
 
 
-void
-Replay(const std::vector<TraceEntry>& entries, TraceKind kind,
-	ReplayOutput* output)
+Replayer::Replayer(ReplayOutput* output)
+	:
+	fOutput(output)
 {
-	WheelEnhanceFilter filter;
-	InputServerModel model;
-	model.AddFilter(&filter);
+	fModel.AddFilter(&fFilter);
 	TakeRecordedCommands();
+}
 
-	for (const TraceEntry& entry : entries) {
-		if (entry.isComment) {
-			output->Comment(entry);
-			continue;
-		}
 
-		// The filter may read the clock several times for one event; each
-		// read gives the event's time.
-		sTraceTime = entry.time;
-		set_system_time_hook(&TraceClock);
-
-		ReplayStep step;
-		step.entry = &entry;
-		if (kind == kDeviceEventTrace)
-			DispatchEvent(&model, entry, &step);
-		else
-			FilterEvent(&filter, entry, &step);
-		set_system_time_hook(NULL);
-
-		step.commands = TakeRecordedCommands();
-		step.state = gState;
-		output->Step(step);
+void
+Replayer::Replay(const TraceEntry& entry, TraceKind kind)
+{
+	if (entry.isComment) {
+		fOutput->Comment(entry);
+		return;
 	}
+
+	// The filter may read the clock several times for one event; each read
+	// gives the event's time.
+	sTraceTime = entry.time;
+	set_system_time_hook(&TraceClock);
+
+	ReplayStep step;
+	step.entry = &entry;
+	if (kind == kDeviceEventTrace)
+		DispatchEvent(&fModel, entry, &step);
+	else
+		FilterEvent(&fFilter, entry, &step);
+	set_system_time_hook(NULL);
+
+	step.commands = TakeRecordedCommands();
+	step.state = gState;
+	fOutput->Step(step);
 }
 
 

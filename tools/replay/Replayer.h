@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "InputServerModel.h"
 #include "Settings.h"
+#include "Tandemix.h"
 #include "Trace.h"
 
 
@@ -46,14 +48,31 @@ public:
 };
 
 
-// Runs the trace through one filter, an event at a time, with the current
-// gSettings and gState. While an event is filtered the clock reads its "t",
-// so every run of a trace gives the same events. A trace of relative motion
-// runs through the input server model, whose pointer starts at the centre
-// of a 1920 x 1080 screen; the events of any other trace reach the filter as
-// written.
-void Replay(const std::vector<TraceEntry>& entries, TraceKind kind,
-	ReplayOutput* output);
+// Runs a trace through one filter, an event at a time as it is read, with
+// the current gSettings and gState. While an event is filtered the clock
+// reads its "t", so every run of a trace gives the same events. A trace of
+// relative motion runs through the input server model, whose pointer starts
+// at the centre of a 1920 x 1080 screen; the events of any other trace reach
+// the filter as written. Every entry goes to the output as soon as it has
+// been replayed.
+class Replayer {
+public:
+								Replayer(ReplayOutput* output);
+
+			// The entries of one trace come in its order, all of one kind.
+			void				Replay(const TraceEntry& entry,
+									TraceKind kind);
+
+private:
+								Replayer(const Replayer&);
+			Replayer&			operator=(const Replayer&);
+
+private:
+			WheelEnhanceFilter	fFilter;
+			InputServerModel	fModel;
+			ReplayOutput*		fOutput;
+};
+
 
 // "unchanged", "replaced" or "dropped".
 const char* StepAction(const ReplayStep& step);

@@ -7,6 +7,9 @@
 #include "Trace.h"
 
 #include <stdint.h>
+#include <string.h>
+
+#include <deque>
 
 #include <AppDefs.h>
 #include <TypeConstants.h>
@@ -51,13 +54,23 @@ IsMouseEvent(uint32 what)
 }
 
 
+// How the kind of a trace was decided: by its first mouse event, on line
+// "line", or by the lack of one within the lines held back.
+struct KindDecision {
+	TraceKind	kind = kFilterEventTrace;
+	bool		decided = false;
+	int32		line = 0;
+		// of the first mouse event; 0 when there was none in time
+};
+
+
 /*!	Checks a mouse event against the kind of trace its first mouse event
 	made, or makes the kind. Relative motion comes as int32 "x" and "y",
 	both, and then without a "where".
 */
 static bool
-CheckTraceKind(const BMessage& event, int32 line, TraceKind* kind,
-	int32* kindLine, std::string* error)
+CheckTraceKind(const BMessage& event, int32 line, KindDecision* decision,
+	std::string* error)
 {
 	if (!IsMouseEvent(event.what))
 		return true;
@@ -65,34 +78,73 @@ CheckTraceKind(const BMessage& event, int32 line, TraceKind* kind,
 	bool hasX = event.HasData("x", B_ANY_TYPE);
 	bool hasY = event.HasData("y", B_ANY_TYPE);
 	bool relative = hasX || hasY;
-	if (*kindLine == 0) {
-		*kind = relative ? kDeviceEventTrace : kFilterEventTrace;
-		*kindLine = line;
+	if (!decision->decided) {
+		decision->kind = relative ? kDeviceEventTrace : kFilterEventTrace;
+		decision->decided = true;
+		decision->line = line;
 	}
 
-	std::string first = " (as the first mouse event, on line "
-		+ std::to_string(*kindLine) + ", does)";
-	if (*kind == kFilterEventTrace) {
+	auto first = [decision]() {
+		return " (as the first mouse event, on line "
+			+ std::to_string(decision->line) + ", does)";
+	};
+	if (decision->kind == kFilterEventTrace) {
 		if (!relative)
 			return true;
+		if (decision->line == 0) {
+			*error = "relative motion (\"x\", \"y\") in a trace whose mouse "
+				"events give \"where\", as they do in a trace without a mouse "
+				"event within its first " + std::to_string(kTraceKindLines)
+				+ " lines and " + std::to_string(kTraceKindBytes >> 20)
+				+ " MB; give the first mouse event sooner";
+			return false;
+		}
 		*error = "relative motion (\"x\", \"y\") in a trace whose mouse "
-			"events give \"where\"" + first + "; write every mouse event "
+			"events give \"where\"" + first() + "; write every mouse event "
 			"one way";
 		return false;
 	}
 
 	if (event.HasData("where", B_ANY_TYPE)) {
-		*error = "\"where\" in a trace of relative motion" + first
+		*error = "\"where\" in a trace of relative motion" + first()
 			+ "; the pointer follows \"x\" and \"y\"";
 		return false;
 	}
 	if (!event.HasInt32("x") || !event.HasInt32("y")) {
-		*error = "a mouse event in a trace of relative motion" + first
+		*error = "a mouse event in a trace of relative motion" + first()
 			+ " gives both \"x\" and \"y\" as whole numbers (0 for no "
 			"motion)";
 		return false;
 	}
 	return true;
+}
+
+
+/*!	Reads one line into entry: a comment, or an event checked against the
+	kind of the trace. False for a blank line, and for a bad one, with error
+	set.
+*/
+static bool
+ParseTraceLine(std::string& text, bigtime_t previousTime,
+	KindDecision* decision, TraceEntry* entry, std::string* error)
+{
+	if (!text.empty() && text.back() == '\r')
+		text.pop_back();
+
+	size_t start = text.find_first_not_of(" \t");
+	if (start == std::string::npos)
+		return false;
+
+	if (text[start] == '#') {
+		entry->isComment = true;
+		size_t comment = text.find_first_not_of(" \t", start + 1);
+		if (comment != std::string::npos)
+			entry->comment = text.substr(comment);
+		return true;
+	}
+
+	return ParseTraceEvent(text, previousTime, entry, error)
+		&& CheckTraceKind(entry->event, entry->line, decision, error);
 }
 
 
@@ -152,48 +204,62 @@ ParseTraceEvent(const std::string& text, bigtime_t previousTime,
 }
 
 
-void
-ReadTrace(std::istream& input, const std::string& name,
-	std::vector<TraceEntry>* entries, std::vector<std::string>* errors,
-	TraceKind* _kind)
+bool
+ReadTrace(LineReader& input, const std::string& name, TraceHandler* handler)
 {
-	std::string text;
+	KindDecision decision;
+	std::deque<TraceEntry> held;
+		// the entries before the first mouse event, while it may come
+	bool good = true;
 	bigtime_t previousTime = 0;
 	int32 line = 0;
-	TraceKind kind = kFilterEventTrace;
-	int32 kindLine = 0;
+	size_t offset = 0;
+	std::string text;
 
-	while (std::getline(input, text)) {
+	auto release = [&]() {
+		for (const TraceEntry& entry : held)
+			handler->HandleEntry(entry, decision.kind);
+		held.clear();
+	};
+
+	while (input.ReadLine(&text)) {
 		line++;
-		if (!text.empty() && text.back() == '\r')
-			text.pop_back();
-
-		size_t start = text.find_first_not_of(" \t");
-		if (start == std::string::npos)
-			continue;
+		if (!decision.decided && (line > kTraceKindLines
+				|| offset >= kTraceKindBytes)) {
+			decision.decided = true;
+			release();
+		}
+		offset += text.size() + 1;
 
 		TraceEntry entry;
 		entry.line = line;
-		if (text[start] == '#') {
-			entry.isComment = true;
-			size_t comment = text.find_first_not_of(" \t", start + 1);
-			if (comment != std::string::npos)
-				entry.comment = text.substr(comment);
-			entries->push_back(entry);
-			continue;
-		}
-
 		std::string error;
-		if (!ParseTraceEvent(text, previousTime, &entry, &error)
-			|| !CheckTraceKind(entry.event, line, &kind, &kindLine, &error)) {
-			errors->push_back(name + ":" + std::to_string(line) + ": "
-				+ error);
+		if (!ParseTraceLine(text, previousTime, &decision, &entry, &error)) {
+			if (!error.empty()) {
+				handler->HandleError(name + ":" + std::to_string(line) + ": "
+					+ error);
+				good = false;
+			}
 			continue;
 		}
-		previousTime = entry.time;
-		entries->push_back(entry);
+		if (!entry.isComment)
+			previousTime = entry.time;
+		if (!good)
+			continue;
+
+		if (!decision.decided) {
+			held.push_back(entry);
+			continue;
+		}
+		release();
+		handler->HandleEntry(entry, decision.kind);
 	}
 
-	if (_kind != NULL)
-		*_kind = kind;
+	if (input.Error() != 0) {
+		handler->HandleError(name + ": cannot be read: "
+			+ strerror(input.Error()));
+		good = false;
+	}
+	release();
+	return good;
 }

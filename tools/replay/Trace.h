@@ -9,19 +9,27 @@
 #include <Message.h>
 #include <SupportDefs.h>
 
-#include <istream>
 #include <string>
-#include <vector>
+
+#include "LineReader.h"
 
 
 // A trace gives its mouse events either as the filter sees them, each with
 // its "where", or as a mouse sends them, with relative motion in "x" and "y"
 // (y counted upwards); the second kind runs through the input server's
-// preparation and pointer. The first mouse event of a trace decides.
+// preparation and pointer. The first mouse event of a trace decides. Since a
+// trace is replayed while it is read, the events before the first mouse
+// event are held back until it comes, and then replayed in order; but only
+// those of the trace's first kTraceKindLines lines and kTraceKindBytes bytes.
+// A trace without a mouse event in them counts as one whose mouse events
+// give "where", and so does a trace without any mouse event.
 enum TraceKind {
 	kFilterEventTrace,
 	kDeviceEventTrace
 };
+
+static const int32 kTraceKindLines = 4096;
+static const size_t kTraceKindBytes = 16 * 1024 * 1024;
 
 
 // One line of a trace: an event, or a comment ("# ...") shown to the reader.
@@ -43,12 +51,30 @@ struct TraceEntry {
 bool ParseTraceEvent(const std::string& text, bigtime_t previousTime,
 	TraceEntry* entry, std::string* error);
 
-// Reads a whole trace. Every malformed line adds "NAME:LINE: what is wrong"
-// to errors; the trace is good when errors stays empty. A mouse event of the
-// other kind than the trace's first is an error too.
-void ReadTrace(std::istream& input, const std::string& name,
-	std::vector<TraceEntry>* entries, std::vector<std::string>* errors,
-	TraceKind* kind = NULL);
+// What becomes of the lines of a trace as they are read.
+class TraceHandler {
+public:
+	virtual						~TraceHandler() {}
+
+			// An entry to replay, in the order of the trace, once the kind
+			// of the trace is known. Only the entries before the trace's
+			// first fault come here.
+	virtual	void				HandleEntry(const TraceEntry& entry,
+									TraceKind kind) = 0;
+
+			// A fault, "NAME:LINE: what is wrong", as soon as it is found.
+	virtual	void				HandleError(const std::string& message) = 0;
+};
+
+
+// Reads a trace a line at a time and hands on each entry as soon as the kind
+// of the trace is known (see TraceKind), so that memory stays the same however
+// long the trace is. Every malformed line is a fault, and so is a mouse event
+// of the other kind than the trace's first; a read that fails is one too,
+// "NAME: cannot be read: why". Reading goes on to the end after a fault, to
+// find every fault, but hands on no more entries. True when there was none.
+bool ReadTrace(LineReader& input, const std::string& name,
+	TraceHandler* handler);
 
 
 #endif	// _TRACE_H

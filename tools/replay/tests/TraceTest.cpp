@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <math.h>
 #include <string.h>
+#include <unistd.h>
 
-#include <sstream>
+#include <functional>
+#include <vector>
 
 #include "EventJson.h"
 #include "Trace.h"
@@ -161,66 +164,131 @@ TEST(Trace, ValuesOfAnotherSizeAreWrittenAsTheirBytes)
 }
 
 
+// What ReadTrace hands on.
+struct TraceCollector : public TraceHandler {
+	virtual void HandleEntry(const TraceEntry& entry, TraceKind kind)
+	{
+		entries.push_back(entry);
+		kinds.push_back(kind);
+	}
+
+	virtual void HandleError(const std::string& message)
+	{
+		errors.push_back(message);
+	}
+
+	std::vector<TraceEntry> entries;
+	std::vector<TraceKind> kinds;
+	std::vector<std::string> errors;
+};
+
+
+static bool
+Read(const std::string& text, TraceCollector* collector)
+{
+	LineReader input(text);
+	return ReadTrace(input, "t", collector);
+}
+
+
+// Lines, each ending in "\n", count times.
+static std::string
+Repeat(const std::string& lines, int32 count)
+{
+	std::string text;
+	for (int32 i = 0; i < count; i++)
+		text += lines;
+	return text;
+}
+
+
 TEST(Trace, FirstMouseEventDecidesHowMouseEventsAreWritten)
 {
 	struct KindCase {
 		const char*	name;
-		const char*	lines;
+		std::string	lines;
 		TraceKind	kind;
+			// of every entry handed on
 		const char*	error;
 	};
+	const std::string key = "{\"what\": \"B_KEY_DOWN\"}\n";
+	const std::string relative
+		= "{\"what\": \"B_MOUSE_MOVED\", \"x\": 1, \"y\": 0}\n";
+	const std::string comment(200, '#');
 	const KindCase cases[] = {
-		{ "points", "{\"what\": \"B_MODIFIERS_CHANGED\", \"x\": 1}\n"
+		{ "points", key + "{\"what\": \"B_MODIFIERS_CHANGED\", \"x\": 1}\n"
 			"{\"what\": \"B_MOUSE_DOWN\", \"where\": [1, 2]}\n"
 			"{\"what\": \"B_MOUSE_UP\"}\n", kFilterEventTrace, "" },
-		{ "relative motion", "{\"what\": \"B_MOUSE_WHEEL_CHANGED\"}\n"
+		{ "relative motion", key + "{\"what\": \"B_MOUSE_WHEEL_CHANGED\"}\n"
 			"{\"what\": \"B_MOUSE_MOVED\", \"x\": 1, \"y\": 0}\n"
 			"{\"what\": \"B_MOUSE_UP\", \"x\": 0, \"y\": 0}\n",
 			kDeviceEventTrace, "" },
-		{ "no mouse event", "{\"what\": \"B_MOUSE_WHEEL_CHANGED\"}\n",
+		{ "no mouse event", key + "{\"what\": \"B_MOUSE_WHEEL_CHANGED\"}\n",
 			kFilterEventTrace, "" },
 		{ "motion after points",
-			"{\"what\": \"B_MOUSE_DOWN\", \"where\": [1, 2]}\n"
+			key + "{\"what\": \"B_MOUSE_DOWN\", \"where\": [1, 2]}\n"
 			"{\"what\": \"B_MOUSE_MOVED\", \"y\": 3}\n", kFilterEventTrace,
-			"t:2: relative motion (\"x\", \"y\") in a trace whose mouse events "
-			"give \"where\" (as the first mouse event, on line 1, does); write "
+			"t:3: relative motion (\"x\", \"y\") in a trace whose mouse events "
+			"give \"where\" (as the first mouse event, on line 2, does); write "
 			"every mouse event one way" },
 		{ "a point after motion",
-			"{\"what\": \"B_MOUSE_DOWN\", \"x\": 0, \"y\": 0}\n"
+			key + "{\"what\": \"B_MOUSE_DOWN\", \"x\": 0, \"y\": 0}\n"
 			"{\"what\": \"B_MOUSE_UP\", \"where\": [1, 1]}\n",
-			kDeviceEventTrace, "t:2: \"where\" in a trace of relative motion "
-			"(as the first mouse event, on line 1, does); the pointer follows "
+			kDeviceEventTrace, "t:3: \"where\" in a trace of relative motion "
+			"(as the first mouse event, on line 2, does); the pointer follows "
 			"\"x\" and \"y\"" },
 		{ "motion missing an axis",
-			"{\"what\": \"B_MOUSE_DOWN\", \"x\": 0}\n", kDeviceEventTrace,
-			"t:1: a mouse event in a trace of relative motion (as the first "
-			"mouse event, on line 1, does) gives both \"x\" and \"y\" as whole "
+			key + "{\"what\": \"B_MOUSE_DOWN\", \"x\": 0}\n", kDeviceEventTrace,
+			"t:2: a mouse event in a trace of relative motion (as the first "
+			"mouse event, on line 2, does) gives both \"x\" and \"y\" as whole "
 			"numbers (0 for no motion)" },
 		{ "motion that is not whole",
-			"{\"what\": \"B_MOUSE_DOWN\", \"x\": 0, \"y\": {\"type\": "
+			key + "{\"what\": \"B_MOUSE_DOWN\", \"x\": 0, \"y\": {\"type\": "
 			"\"float\", \"value\": 0.5}}\n", kDeviceEventTrace,
-			"t:1: a mouse event in a trace of relative motion (as the first "
-			"mouse event, on line 1, does) gives both \"x\" and \"y\" as whole "
+			"t:2: a mouse event in a trace of relative motion (as the first "
+			"mouse event, on line 2, does) gives both \"x\" and \"y\" as whole "
 			"numbers (0 for no motion)" },
+
+		// Events wait for the first mouse event only so long.
+		{ "motion on the last line that waits",
+			Repeat(key, kTraceKindLines - 1) + relative, kDeviceEventTrace,
+			"" },
+		{ "motion a line too late", Repeat(key, kTraceKindLines) + relative,
+			kFilterEventTrace, "t:4097: relative motion (\"x\", \"y\") in a "
+			"trace whose mouse events give \"where\", as they do in a trace "
+			"without a mouse event within its first 4096 lines and 16 MB; give "
+			"the first mouse event sooner" },
+		// The line of motion starts at byte kTraceKindBytes - 1, then at
+		// kTraceKindBytes.
+		{ "motion starting within the bytes that wait",
+			key + "#" + std::string(kTraceKindBytes - key.size() - 3, 'x')
+			+ "\n" + relative, kDeviceEventTrace, "" },
+		{ "motion starting a byte too late",
+			key + "#" + std::string(kTraceKindBytes - key.size() - 2, 'x')
+			+ "\n" + relative, kFilterEventTrace, "t:3: relative motion "
+			"(\"x\", \"y\") in a trace whose mouse events give \"where\", as "
+			"they do in a trace without a mouse event within its first 4096 "
+			"lines and 16 MB; give the first mouse event sooner" },
 	};
 
 	for (const KindCase& row : cases) {
-		std::istringstream input(row.lines);
-		std::vector<TraceEntry> entries;
-		std::vector<std::string> errors;
-		TraceKind kind = row.kind == kFilterEventTrace
-			? kDeviceEventTrace : kFilterEventTrace;
-		ReadTrace(input, "t", &entries, &errors, &kind);
-		EXPECT_EQ(kind, row.kind) << row.name;
-		EXPECT_EQ(errors.empty() ? "" : errors[0], row.error) << row.name;
-		EXPECT_LE(errors.size(), 1u) << row.name;
+		TraceCollector collector;
+		EXPECT_EQ(Read(row.lines, &collector), row.error[0] == '\0')
+			<< row.name;
+		ASSERT_FALSE(collector.kinds.empty()) << row.name;
+		for (TraceKind kind : collector.kinds)
+			ASSERT_EQ(kind, row.kind) << row.name;
+		EXPECT_EQ(collector.errors.empty() ? "" : collector.errors[0],
+			row.error) << row.name;
+		EXPECT_LE(collector.errors.size(), 1u) << row.name;
 	}
 }
 
 
 TEST(Trace, TimeDefaultsToThePreviousAndNeverGoesBack)
 {
-	std::istringstream input(
+	TraceCollector collector;
+	EXPECT_FALSE(Read(
 		"# a comment\n"
 		"{\"what\": \"B_MOUSE_UP\"}\n"
 		"\n"
@@ -228,23 +296,133 @@ TEST(Trace, TimeDefaultsToThePreviousAndNeverGoesBack)
 		"{\"what\": \"B_MOUSE_UP\"}\n"
 		"{\"t\": 10, \"what\": \"B_MOUSE_UP\"}\n"
 		"{\"t\": 9, \"what\": \"B_MOUSE_UP\"}\n"
-		"{\"t\": 12, \"what\": \"B_MOUSE_UP\"}\n");
-	std::vector<TraceEntry> entries;
-	std::vector<std::string> errors;
-	ReadTrace(input, "x.jsonl", &entries, &errors);
+		"{\"t\": 12, \"what\": \"B_MOUSE_UP\"}\n"
+		"{\"t\": 11, \"what\": \"B_MOUSE_UP\"}", &collector));
 
-	ASSERT_EQ(errors.size(), 1u);
-	EXPECT_EQ(errors[0], "x.jsonl:7: \"t\" goes backwards: 9 comes after 10");
+	// The lines after a bad one are still checked, each against the last
+	// good time, but no longer handed on.
+	EXPECT_EQ(collector.errors, std::vector<std::string>({
+		"t:7: \"t\" goes backwards: 9 comes after 10",
+		"t:9: \"t\" goes backwards: 11 comes after 12" }));
 
-	ASSERT_EQ(entries.size(), 6u);
+	const std::vector<TraceEntry>& entries = collector.entries;
+	ASSERT_EQ(entries.size(), 5u);
 	EXPECT_TRUE(entries[0].isComment);
 	EXPECT_EQ(entries[0].comment, "a comment");
-	const bigtime_t times[] = { 0, 10, 10, 10, 12 };
-	const int32 lines[] = { 2, 4, 5, 6, 8 };
-	for (size_t i = 0; i < 5; i++) {
+	const bigtime_t times[] = { 0, 10, 10, 10 };
+	const int32 lines[] = { 2, 4, 5, 6 };
+	for (size_t i = 0; i < 4; i++) {
 		EXPECT_FALSE(entries[i + 1].isComment);
 		EXPECT_EQ(entries[i + 1].time, times[i]) << i;
 		EXPECT_EQ(entries[i + 1].line, lines[i]) << i;
+	}
+}
+
+
+TEST(Trace, EntriesBeforeTheFirstFaultAreHandedOnInOrder)
+{
+	struct FaultCase {
+		const char*	name;
+		std::string	lines;
+		std::vector<int32> handed;
+			// the lines handed on, in order
+		TraceKind	kind;
+		std::vector<std::string> errors;
+	};
+	const FaultCase cases[] = {
+		{ "a good trace, events held for the first mouse event",
+			"{\"what\": \"B_MODIFIERS_CHANGED\"}\n# c\n\n"
+			"{\"what\": \"B_KEY_DOWN\"}\n"
+			"{\"what\": \"B_MOUSE_MOVED\", \"x\": 1, \"y\": 0}\n"
+			"{\"what\": \"B_KEY_UP\"}\n", { 1, 2, 4, 5, 6 },
+			kDeviceEventTrace, {} },
+		{ "a fault while events are held",
+			"{\"what\": \"B_KEY_DOWN\"}\n{\"what\": 1.5}\n"
+			"{\"what\": \"B_MOUSE_MOVED\", \"x\": 1, \"y\": 0}\n",
+			{ 1 }, kDeviceEventTrace, { "t:2: \"what\" must be an event code "
+			"name, got the number 1.5" } },
+		{ "a fault at the end",
+			"{\"what\": \"B_MOUSE_DOWN\", \"where\": [1, 2]}\n"
+			"{\"what\": \"B_MOUSE_UP\", \"where\": [1, 2]}\n{", { 1, 2 },
+			kFilterEventTrace, { "t:3: JSON error at column 2: syntax error "
+			"while parsing object key - unexpected end of input; expected "
+			"string literal" } },
+		{ "good lines between faults",
+			"{\"what\": \"B_MOUSE_DOWN\", \"where\": [1, 2]}\n[]\n"
+			"{\"what\": \"B_MOUSE_UP\", \"where\": [1, 2]}\n# c\n"
+			"{\"what\": \"B_MOUSE_UP\", \"x\": 0, \"y\": 0}\n", { 1 },
+			kFilterEventTrace, { "t:2: expected an event as a JSON object, "
+			"got an array", "t:5: relative motion (\"x\", \"y\") in a trace "
+			"whose mouse events give \"where\" (as the first mouse event, on "
+			"line 1, does); write every mouse event one way" } },
+	};
+
+	for (const FaultCase& row : cases) {
+		TraceCollector collector;
+		EXPECT_EQ(Read(row.lines, &collector), row.errors.empty())
+			<< row.name;
+		std::vector<int32> handed;
+		for (const TraceEntry& entry : collector.entries)
+			handed.push_back(entry.line);
+		EXPECT_EQ(handed, row.handed) << row.name;
+		for (TraceKind kind : collector.kinds)
+			EXPECT_EQ(kind, row.kind) << row.name;
+		EXPECT_EQ(collector.errors, row.errors) << row.name;
+	}
+}
+
+
+// The reader hands on every entry before it reads the next line once the
+// kind is known: here the next line is written only when the entry before it
+// has come, and a read that finds nothing to read fails the trace.
+TEST(Trace, EntriesAreHandedOnBeforeTheNextLineIsRead)
+{
+	const std::vector<std::string> lines = {
+		"# before the first mouse event",
+		"{\"t\": 1, \"what\": \"B_MODIFIERS_CHANGED\", \"modifiers\": 4}",
+		"{\"t\": 2, \"what\": \"B_MOUSE_DOWN\", \"x\": 0, \"y\": 0, "
+			"\"buttons\": 1}",
+		"{\"t\": 3, \"what\": \"B_MOUSE_UP\", \"x\": 0, \"y\": 0}",
+		"# a comment",
+		"{\"t\": 4, \"what\": \"B_KEY_DOWN\", \"byte\": 97}",
+	};
+	const size_t firstMouseEvent = 2;
+
+	int pipeEnds[2];
+	ASSERT_EQ(pipe(pipeEnds), 0);
+	ASSERT_EQ(fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK), 0);
+	size_t written = 0;
+	auto writeLine = [&]() {
+		if (written == lines.size()) {
+			close(pipeEnds[1]);
+			return;
+		}
+		std::string text = lines[written++] + "\n";
+		ASSERT_EQ(write(pipeEnds[1], text.data(), text.size()),
+			(ssize_t)text.size());
+	};
+	while (written <= firstMouseEvent)
+		writeLine();
+
+	struct Feeder : public TraceCollector {
+		std::function<void()> next;
+		virtual void HandleEntry(const TraceEntry& entry, TraceKind kind)
+		{
+			TraceCollector::HandleEntry(entry, kind);
+			if (entries.size() > firstMouseEvent)
+				next();
+		}
+	} feeder;
+	feeder.next = writeLine;
+
+	LineReader input(pipeEnds[0]);
+	EXPECT_TRUE(ReadTrace(input, "t", &feeder));
+	close(pipeEnds[0]);
+	EXPECT_EQ(feeder.errors, std::vector<std::string>());
+	ASSERT_EQ(feeder.entries.size(), lines.size());
+	for (size_t i = 0; i < lines.size(); i++) {
+		EXPECT_EQ(feeder.entries[i].line, (int32)i + 1);
+		EXPECT_EQ(feeder.kinds[i], kDeviceEventTrace);
 	}
 }
 
