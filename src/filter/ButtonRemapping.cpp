@@ -56,12 +56,8 @@ WheelEnhanceFilter::_MouseDown(BMessage* message, BList* outList)
 		}
 	}
 
-	if (cmdidx != -1 && !gSettings.swallowclick[cmdidx]) {
-		// Only a command that builds events needs the press's modifiers.
-		int32 modifiers = 0;
-		message->FindInt32("modifiers", &modifiers);
-		res = _RunCommand(gSettings.cmd[cmdidx], buttons, modifiers, outList);
-	}
+	if (cmdidx != -1 && !gSettings.swallowclick[cmdidx])
+		res = _RunCommand(gSettings.cmd[cmdidx], buttons, message, outList);
 
 	gState.old_buttons = buttons;
 	return res;
@@ -74,14 +70,20 @@ WheelEnhanceFilter::_MouseDown(BMessage* message, BList* outList)
 */
 filter_result
 WheelEnhanceFilter::_RunCommand(char* command, int32 buttons,
-	int32 modifiers, BList* outList)
+	const BMessage* press, BList* outList)
 {
 	filter_result res = B_SKIP_MESSAGE;
 	bool done = false;
 
+	// Only the commands whose events carry modifiers need the press's.
+	int32 modifiers = 0;
+	bool haveModifiers = false;
+
 	int32 clicks = 0;
 	int32 button = ParseButtonCommand(command, &clicks);
 	if (button != -1) {
+		press->FindInt32("modifiers", &modifiers);
+		haveModifiers = true;
 		done = true;
 		_Click(button, clicks, buttons, modifiers, outList);
 		res = B_DISPATCH_MESSAGE;
@@ -95,6 +97,8 @@ WheelEnhanceFilter::_RunCommand(char* command, int32 buttons,
 	}
 
 	if (IsKeyStrokeCommand(command)) {
+		if (!haveModifiers)
+			press->FindInt32("modifiers", &modifiers);
 		_TypeKey(command, modifiers, outList);
 		done = true;
 		res = B_DISPATCH_MESSAGE;

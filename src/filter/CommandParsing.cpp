@@ -55,6 +55,36 @@ AsciiLower(char c)
 }
 
 
+static inline char
+AsciiUpper(char c)
+{
+	return (unsigned char)(c - 'a') < 26 ? (char)(c - 'a' + 'A') : c;
+}
+
+
+/*!	Whether \a text starts with \a keyword, ignoring case, for a keyword of
+	upper case letters, digits and "_" as all of the filter's are: only the
+	text's case needs folding.
+*/
+static inline bool
+StartsWithKeyword(const char* text, const char* keyword)
+{
+	for (; *keyword != '\0'; text++, keyword++) {
+		if (AsciiUpper(*text) != *keyword)
+			return false;
+	}
+	return true;
+}
+
+
+// The same for the whole text.
+static inline bool
+EqualsKeyword(const char* text, const char* keyword)
+{
+	return StartsWithKeyword(text, keyword) && text[strlen(keyword)] == '\0';
+}
+
+
 bool
 StartsWithIgnoringCase(const char* text, const char* prefix)
 {
@@ -92,14 +122,14 @@ ParseButtonCommand(const char* command, int32* clicks)
 
 	for (int32 i = 0; i < kVirtualButtonCount; i++) {
 		const char* keyword = kVirtualButtons[i].keyword;
-		if (AsciiLower(command[0]) != AsciiLower(keyword[0])
-			|| !StartsWithIgnoringCase(command, keyword))
+		if (AsciiUpper(command[0]) != keyword[0]
+			|| !StartsWithKeyword(command, keyword))
 			continue;
 
 		const char* rest = command + kKeywordLengths[i];
 		const char* doubleSuffix = kVirtualButtons[i].doubleKeyword
 			+ kKeywordLengths[i];
-		if (StartsWithIgnoringCase(rest, doubleSuffix))
+		if (StartsWithKeyword(rest, doubleSuffix))
 			*clicks = 2;
 		else
 			*clicks = *rest == '\0' ? 1 : ParseNumber(rest);
@@ -112,11 +142,18 @@ ParseButtonCommand(const char* command, int32* clicks)
 uint32
 ParseClipboardCommand(const char* command)
 {
-	if (EqualsIgnoringCase(command, "SYSMSG_CUT"))
+	// The three names share their start.
+	static const char* const kPrefix = "SYSMSG_";
+	static const size_t kPrefixLength = strlen(kPrefix);
+	if (!StartsWithKeyword(command, kPrefix))
+		return 0;
+
+	const char* rest = command + kPrefixLength;
+	if (EqualsKeyword(rest, "CUT"))
 		return B_CUT;
-	if (EqualsIgnoringCase(command, "SYSMSG_COPY"))
+	if (EqualsKeyword(rest, "COPY"))
 		return B_COPY;
-	if (EqualsIgnoringCase(command, "SYSMSG_PASTE"))
+	if (EqualsKeyword(rest, "PASTE"))
 		return B_PASTE;
 	return 0;
 }
@@ -125,5 +162,5 @@ ParseClipboardCommand(const char* command)
 bool
 IsKeyStrokeCommand(const char* command)
 {
-	return StartsWithIgnoringCase(command, "KEY_");
+	return StartsWithKeyword(command, "KEY_");
 }

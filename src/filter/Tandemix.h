@@ -41,7 +41,7 @@ private:
 			filter_result		_MouseUp(BMessage* message, BList* outList);
 
 			filter_result		_RunCommand(char* command, int32 buttons,
-									int32 modifiers, BList* outList);
+									const BMessage* press, BList* outList);
 			void				_Click(int32 button, int32 clicks,
 									int32 pressButtons, int32 modifiers,
 									BList* outList);
