@@ -83,9 +83,6 @@ public:
 			BPoint				Pointer() const { return fPointer; }
 			void				SetPointer(BPoint pointer)
 									{ fPointer = pointer; }
-			bool				IsDown(uint16 code) const
-									{ return code < fDown.size()
-										&& fDown[code]; }
 
 private:
 			void				_Emit(uint16 type, uint16 code, int32 value);

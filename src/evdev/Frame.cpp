@@ -11,8 +11,7 @@ void
 Frame::Clear()
 {
 	records.clear();
-	for (int32 i = 0; i < kGroupCount; i++)
-		groupStart[i] = -1;
+	groups = 0;
 	for (int32 i = 0; i < kMouseButtonCount; i++)
 		buttons[i] = -1;
 	relX = relY = 0;

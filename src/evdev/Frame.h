@@ -34,8 +34,8 @@ struct Frame {
 			std::vector<InputRecord> records;
 				// in their order, MSC_SCAN left out; the last one is the
 				// SYN_REPORT that ends the frame
-			int32			groupStart[kGroupCount];
-				// index of the first record of each group, or -1
+			uint8			groups;
+				// a bit for each group the frame has records of
 
 			int8			buttons[kMouseButtonCount];
 				// the new state of BTN_LEFT, BTN_RIGHT, BTN_MIDDLE: 0 or 1,
@@ -57,7 +57,7 @@ struct Frame {
 
 			void			Clear();
 			bool			Has(RecordGroup group) const
-								{ return groupStart[group] >= 0; }
+								{ return (groups & (1 << group)) != 0; }
 			bigtime_t		Time() const
 								{ return RecordTime(records.back()); }
 };

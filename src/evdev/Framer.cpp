@@ -85,8 +85,7 @@ Framer::Add(const InputRecord& record)
 	}
 
 	if (group != kGroupCount) {
-		if (fFrame.groupStart[group] < 0)
-			fFrame.groupStart[group] = (int32)fFrame.records.size();
+		fFrame.groups |= 1 << group;
 		_Count(record);
 	}
 	// Anything else goes on as it came, in its place.

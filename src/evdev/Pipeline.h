@@ -55,9 +55,6 @@ public:
 			// stands, then every key and button down is let go.
 			void				Finish();
 
-			const EventTranslator& Translator() const { return fTranslator; }
-			const InputServerModel& Model() const { return fModel; }
-
 private:
 			void				_HandleFrame(const Frame& frame);
 			void				_HandleModifierKey(const InputRecord& record);

@@ -79,7 +79,6 @@ public:
 									{ fPointer = pointer; }
 			uint32				Modifiers() const { return fModifiers; }
 			const uint8*		KeyStates() const { return fKeyStates; }
-			const ScreenFrame&	Frame() const { return fFrame; }
 
 private:
 								InputServerModel(const InputServerModel&);
