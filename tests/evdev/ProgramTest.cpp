@@ -17,6 +17,7 @@
 #include <fstream>
 
 #include "ProgramFixture.h"
+#include "ShellSupport.h"
 #include "StreamText.h"
 
 
@@ -25,22 +26,9 @@ namespace {
 
 class ProgramTest : public ::testing::Test {
 protected:
-	void SetUp() override
-	{
-		char folder[] = "/tmp/tandemix-program-XXXXXX";
-		ASSERT_NE(mkdtemp(folder), nullptr);
-		fFolder = folder;
-	}
-
-	void TearDown() override
-	{
-		std::string command = "rm -rf " + fFolder;
-		EXPECT_EQ(system(command.c_str()), 0);
-	}
-
 	std::string WriteSettings(const std::string& name, const std::string& text)
 	{
-		std::string path = fFolder + "/" + name;
+		std::string path = fFolder.File(name);
 		std::ofstream(path) << text;
 		return path;
 	}
@@ -51,7 +39,7 @@ protected:
 		return options;
 	}
 
-	std::string			fFolder;
+	TempFolder			fFolder;
 };
 
 
