@@ -80,7 +80,8 @@ EventTranslator::PassFrame(const Frame& frame)
 	size_t count = frame.records.size();
 
 	// Most frames are motion, which nothing here has to look at: they go
-	// into the queue as they are.
+	// into the queue as they are. With no frame under way, no key has
+	// changed in one and no split is pending.
 	bool plain = !fFrameOpen && !fSplitPending && !frame.hasKeys
 		&& !(fOptions.hiRes && frame.hasLowResolutionWheel)
 		&& RecordTime(records[0]) >= fWaitedUntil;
@@ -88,8 +89,6 @@ EventTranslator::PassFrame(const Frame& frame)
 		fOutput->Append(records, count);
 		if (fLog != NULL)
 			fLog->insert(fLog->end(), records, records + count);
-		fChanged.reset();
-		fSplitPending = false;
 		return;
 	}
 

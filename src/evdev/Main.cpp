@@ -24,6 +24,7 @@
 
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "CommandRunner.h"
 #include "OutputQueue.h"
@@ -133,8 +134,12 @@ static bool
 LoadSettings(const std::string& path, std::string* error)
 {
 	FilterSettings settings;
-	if (!LoadSettingsFile(path, &settings, error))
+	std::vector<std::string> warnings;
+	if (!LoadSettingsFile(path, &settings, error, &warnings))
 		return false;
+	// Likely mistakes are said, and the file is taken anyway.
+	for (const std::string& warning : warnings)
+		fprintf(stderr, "%s\n", warning.c_str());
 	gSettings = settings;
 	return true;
 }

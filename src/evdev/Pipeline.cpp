@@ -106,8 +106,8 @@ Pipeline::_HandleFrame(const Frame& frame)
 
 	bool unchanged = true;
 	for (int32 i = 0; i < count; i++) {
+		// The batches are emptied after every use.
 		EventBatch& batch = fBatches[i];
-		batch.MakeEmpty();
 		fModel.Dispatch(events[i], &batch);
 		if (batch.CountEvents() != 1 || !batch.IsIncoming(0))
 			unchanged = false;
@@ -168,7 +168,6 @@ Pipeline::_HandleModifierKey(const InputRecord& record)
 	}
 
 	EventBatch& batch = fBatches[0];
-	batch.MakeEmpty();
 	fModel.Dispatch(event, &batch);
 	for (int32 i = 0; i < batch.CountEvents(); i++) {
 		if (batch.IsIncoming(i))

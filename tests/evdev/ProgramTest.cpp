@@ -56,6 +56,21 @@ TEST_F(ProgramTest, BadSettingsFileStopsItBeforeAnyEvent)
 }
 
 
+TEST_F(ProgramTest, LikelyMistakesInSettingsAreSaidButTaken)
+{
+	std::string path = WriteSettings("odd.json",
+		"{\n  \"factorY\": [-0.1, 1]\n}\n");
+	RunningProgram program(Command({ "-c", path }));
+	program.Write(StreamRecords("REL_WHEEL -1"));
+	program.CloseInput();
+	EXPECT_EQ(program.Wait(), 0);
+	EXPECT_NE(program.Errors().find(path + ":2: warning: factorY[0]"),
+		std::string::npos) << program.Errors();
+	// The wheel turns the other way, as the file says.
+	EXPECT_EQ(StreamText(program.ReadRecords(2, 0)), "REL_WHEEL_HI_RES 12");
+}
+
+
 TEST_F(ProgramTest, BadOptionsAreRefused)
 {
 	const std::vector<std::vector<std::string> > cases = {
