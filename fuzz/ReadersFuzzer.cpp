@@ -13,8 +13,17 @@
 //   2  bytes a settings block is made of, for the same round trip
 //   3  bytes an event is made of, any code and any fields of the types a
 //      trace can hold, for the round trip through the jsonl writer
+//   4  a line length (1 byte) and a whole trace, read as the replay
+//      tool reads one: through the line reader, from memory and from a file,
+//      which must give the same lines, and the trace reader, which must hand
+//      on its entries in order and of the kind it chose, and stop at a line
+//      too long
+//   5  a size (1 byte) and a settings file, read from a file as the loader
+//      reads one, which must give what reading the text gives; the size
+//      byte may stretch the file to about the largest size read, or beyond
 // Every message must name where it is about and stay short. A broken rule
-// prints what broke and aborts, so libFuzzer keeps the input.
+// prints what broke and aborts, so libFuzzer keeps the input. At the end it
+// reports how many events all the inputs fed the readers and the filter.
 
 
 #include <Message.h>
@@ -25,13 +34,17 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "EventJson.h"
 #include "Explain.h"
+#include "LineReader.h"
 #include "RecordingZqsystem.h"
+#include "SettingsFile.h"
 #include "SettingsJson.h"
 #include "StrictJson.h"
 #include "Tandemix.h"
@@ -45,6 +58,16 @@ namespace {
 const size_t kLongestMessage = 512;
 
 bigtime_t sNow = 0;
+uint64_t sEventsFed = 0;
+
+
+// libFuzzer counts inputs; one input is often many events.
+void
+ReportEventsFed()
+{
+	fprintf(stderr, "stat::events_fed:              %llu\n",
+		(unsigned long long)sEventsFed);
+}
 
 
 bigtime_t
@@ -122,6 +145,7 @@ CheckTraceLines(const std::string& text)
 			continue;
 		}
 		previousTime = entry.time;
+		sEventsFed++;
 		CheckEventRoundTrip(entry.event, "an event of the trace");
 
 		sNow = entry.time;
@@ -397,10 +421,198 @@ CheckEventWriter(Bytes& bytes)
 			}
 		}
 	}
+	sEventsFed++;
 	CheckEventRoundTrip(event, "an event made from bytes");
 }
 
+
+// A file of its own in memory, holding text, whose path the readers open
+// like any other; -1 when there is none.
+int
+MemoryFile(const std::string& text, off_t size, std::string* path)
+{
+	int descriptor = memfd_create("fuzz", MFD_CLOEXEC);
+	if (descriptor < 0)
+		return -1;
+	if (write(descriptor, text.data(), text.size()) != (ssize_t)text.size()
+		|| (size > (off_t)text.size() && ftruncate(descriptor, size) != 0)
+		|| lseek(descriptor, 0, SEEK_SET) != 0) {
+		close(descriptor);
+		return -1;
+	}
+	*path = "/proc/self/fd/" + std::to_string(descriptor);
+	return descriptor;
+}
+
+
+std::vector<std::string>
+ReadLines(LineReader& reader)
+{
+	std::vector<std::string> lines;
+	std::string line;
+	while (reader.ReadLine(&line)) {
+		if (line.size() > reader.MaxLength())
+			Fail("a line longer than the longest", line);
+		lines.push_back(line);
+	}
+	if (reader.ReadLine(&line) || !line.empty())
+		Fail("a line after the end", line);
+	return lines;
+}
+
+
+// Collects what the trace reader hands on and checks it as it comes.
+class TraceChecker : public TraceHandler {
+public:
+	TraceChecker(const std::string& text)
+		:
+		fText(text),
+		fLastLine(0),
+		fKindKnown(false),
+		fKind(kFilterEventTrace),
+		fErrors(0),
+		fFirstFaultLine(0)
+	{
+	}
+
+	virtual void HandleEntry(const TraceEntry& entry, TraceKind kind)
+	{
+		if (fErrors > 0 && entry.line >= fFirstFaultLine)
+			Fail("an entry of a line after a fault handed on", fText);
+		if (entry.line <= fLastLine)
+			Fail("entries out of order", "line " + std::to_string(entry.line)
+				+ " after " + std::to_string(fLastLine) + "\n" + fText);
+		if (fKindKnown && kind != fKind)
+			Fail("entries of two kinds", fText);
+		fLastLine = entry.line;
+		fKindKnown = true;
+		fKind = kind;
+		if (!entry.isComment) {
+			sEventsFed++;
+			CheckEventRoundTrip(entry.event, "an event of a trace read whole");
+		}
+	}
+
+	virtual void HandleError(const std::string& message)
+	{
+		CheckMessage(message, "t:", fText);
+		if (fErrors++ == 0)
+			fFirstFaultLine = atoi(message.c_str() + 2);
+	}
+
+	int32 Errors() const { return fErrors; }
+
+private:
+	const std::string&	fText;
+	int32				fLastLine;
+	bool				fKindKnown;
+	TraceKind			fKind;
+	int32				fErrors;
+	int32				fFirstFaultLine;
+};
+
+
+void
+CheckTraceReading(const std::string& input)
+{
+	if (input.empty())
+		return;
+	// 0 to 0x7f: the longest line the tool reads; the others short ones,
+	// up to 254 bytes, so that inputs of a few kilobytes reach the limit.
+	uint8_t lengthByte = (uint8_t)input[0];
+	size_t maxLength = lengthByte < 0x80 ? kMaxLineLength
+		: (size_t)(lengthByte - 0x80) * 2;
+	std::string text = input.substr(1);
+
+	LineReader memory(text, maxLength);
+	std::vector<std::string> lines = ReadLines(memory);
+	std::string path;
+	int descriptor = MemoryFile(text, 0, &path);
+	if (descriptor >= 0) {
+		LineReader file(descriptor, maxLength);
+		if (ReadLines(file) != lines || file.LineTooLong()
+				!= memory.LineTooLong() || file.Error() != 0)
+			Fail("lines from a file differ from the same lines in memory",
+				text);
+		close(descriptor);
+	}
+	// Every line but one too long is read, up to where reading stopped.
+	size_t read = 0;
+	for (const std::string& line : lines)
+		read += line.size() + 1;
+	if (!memory.LineTooLong() && read < text.size())
+		Fail("text left unread", text);
+	if (memory.LineTooLong()
+		&& text.find('\n', read) - read <= maxLength)
+		Fail("a line read as too long that is not", text);
+
+	LineReader again(text, maxLength);
+	TraceChecker checker(text);
+	bool good = ReadTrace(again, "t", &checker);
+	if (good != (checker.Errors() == 0))
+		Fail("a trace read as good with faults, or bad without", text);
+}
+
+
+void
+CheckSettingsFile(const std::string& input)
+{
+	if (input.empty())
+		return;
+	// The size byte: 0 to 0x7f keep the file as it is, the others stretch
+	// it with zero bytes to about the largest size read.
+	uint8_t sizeByte = (uint8_t)input[0];
+	std::string text = input.substr(1);
+	off_t size = sizeByte < 0x80 ? 0
+		: (off_t)kSettingsFileMaxSize - 0x40 + (sizeByte - 0x80);
+
+	std::string path;
+	int descriptor = MemoryFile(text, size, &path);
+	if (descriptor < 0)
+		return;
+	FilterSettings fromFile;
+	std::string fileError;
+	std::vector<std::string> fileWarnings;
+	bool loaded = LoadSettingsFile(path, &fromFile, &fileError,
+		&fileWarnings);
+	close(descriptor);
+
+	std::string whole = text;
+	if (size > (off_t)text.size())
+		whole.resize((size_t)size, '\0');
+	if (whole.size() > kSettingsFileMaxSize) {
+		if (loaded || fileError != path + ": cannot be read: "
+				+ std::to_string(whole.size()) + " bytes; a settings file "
+				"holds at most " + std::to_string(kSettingsFileMaxSize)
+				+ " bytes")
+			Fail("a file too large read, or refused with another message",
+				fileError);
+		return;
+	}
+
+	FilterSettings fromText;
+	std::string textError;
+	std::vector<std::string> textWarnings;
+	bool parsed = ParseSettingsJson(whole, path, &fromText, &textError,
+		&textWarnings);
+	if (loaded != parsed || fileError != textError
+		|| fileWarnings != textWarnings
+		|| (loaded && !SameSettings(fromFile, fromText)))
+		Fail("a file reads otherwise than its text", fileError + "\n"
+			+ textError + "\n== text:\n" + text);
+	if (!loaded)
+		CheckMessage(fileError, path + ":", text);
+}
+
 }	// namespace
+
+
+extern "C" int
+LLVMFuzzerInitialize(int*, char***)
+{
+	atexit(&ReportEventsFed);
+	return 0;
+}
 
 
 extern "C" int
@@ -413,7 +625,7 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 	std::string text((const char*)data + 1, size - 1);
 	Bytes bytes(data + 1, size - 1);
-	switch (data[0] % 4) {
+	switch (data[0] % 6) {
 		case 0:
 			CheckTraceLines(text);
 			break;
@@ -425,6 +637,12 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			break;
 		case 3:
 			CheckEventWriter(bytes);
+			break;
+		case 4:
+			CheckTraceReading(text);
+			break;
+		case 5:
+			CheckSettingsFile(text);
 			break;
 	}
 

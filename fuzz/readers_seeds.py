@@ -6,7 +6,11 @@ from the golden traces and settings files, one file per seed:
   - every event of the expected jsonl output ("in" and each of "out") as a
     trace line of its own, which is what the tool writes;
   - every settings file (first byte 1);
-  - a few byte strings for the settings and event writers (2 and 3).
+  - a few byte strings for the settings and event writers (2 and 3);
+  - every trace again, read whole through the line reader, with the longest
+    line the tool reads and with short ones (4);
+  - every settings file again, read from a file, as it is and stretched to
+    the largest size read and a byte beyond (5).
 
     readers_seeds.py OUTPUT_DIR FILE...
 """
@@ -36,8 +40,13 @@ def main():
                         json.dumps(event).encode("utf-8"))
         elif base.endswith(".jsonl"):
             write(output, "trace-" + base, 0, data)
+            write(output, "trace-read-" + base, 4, b"\x00" + data)
+            write(output, "trace-read-short-" + base, 4, b"\xc0" + data)
         elif base.endswith(".json"):
             write(output, "settings-" + base, 1, data)
+            for size in [0x00, 0xbf, 0xc0, 0xc1]:
+                write(output, "settings-file-%02x-%s" % (size, base), 5,
+                      bytes([size]) + data)
     write(output, "settings-writer-zeros", 2, bytes(64))
     write(output, "settings-writer-text", 2,
         b"\x00\x00\x80\x3f" * 4 + bytes(16) + b"\x05SYSMSG_COPY" * 9)
