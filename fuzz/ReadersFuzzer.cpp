@@ -21,6 +21,10 @@
 //   5  a size (1 byte) and a settings file, read from a file as the loader
 //      reads one, which must give what reading the text gives; the size
 //      byte may stretch the file to about the largest size read, or beyond
+//   6  (where tandemix-evconv is built) a piece size (1 byte) and raw event
+//      records, which must read back the same through the evemu text
+//      writer and reader; and the same bytes as evemu text, which must read
+//      the same in pieces as whole
 // Every message must name where it is about and stay short. A broken rule
 // prints what broke and aborts, so libFuzzer keeps the input. At the end it
 // reports how many events all the inputs fed the readers and the filter.
@@ -40,6 +44,9 @@
 #include <string>
 #include <vector>
 
+#ifdef TANDEMIX_FUZZ_EVEMU
+#	include "EvemuText.h"
+#endif
 #include "EventJson.h"
 #include "Explain.h"
 #include "LineReader.h"
@@ -86,10 +93,32 @@ Fail(const std::string& what, const std::string& detail)
 }
 
 
+size_t SequenceLength(const unsigned char* text, size_t size);
+
+
+// Messages go to a terminal or a log: they must be UTF-8 without control
+// characters, whatever bytes the input holds.
+bool
+IsPrintable(const std::string& message)
+{
+	const unsigned char* bytes = (const unsigned char*)message.data();
+	for (size_t i = 0; i < message.size();) {
+		size_t length = SequenceLength(bytes + i, message.size() - i);
+		if (length == 0 || bytes[i] < 0x20)
+			return false;
+		i += length;
+	}
+	return true;
+}
+
+
 void
 CheckMessage(const std::string& message, const std::string& start,
 	const std::string& input)
 {
+	if (!IsPrintable(message))
+		Fail("a message with bytes that are no UTF-8 or control characters",
+			message + "\n== input:\n" + input);
 	if (message.size() > kLongestMessage)
 		Fail("a message of " + std::to_string(message.size()) + " bytes",
 			message + "\n== input:\n" + input);
@@ -604,6 +633,71 @@ CheckSettingsFile(const std::string& input)
 		CheckMessage(fileError, path + ":", text);
 }
 
+#ifdef TANDEMIX_FUZZ_EVEMU
+
+bool
+SameRecords(const std::vector<input_event>& a,
+	const std::vector<input_event>& b)
+{
+	if (a.size() != b.size())
+		return false;
+	for (size_t i = 0; i < a.size(); i++) {
+		if (a[i].input_event_sec != b[i].input_event_sec
+			|| a[i].input_event_usec != b[i].input_event_usec
+			|| a[i].type != b[i].type || a[i].code != b[i].code
+			|| a[i].value != b[i].value)
+			return false;
+	}
+	return true;
+}
+
+
+// Text read by a parser in pieces of the given size.
+void
+ParseInPieces(const std::string& text, size_t piece,
+	std::vector<input_event>* events, std::vector<std::string>* errors)
+{
+	EvemuTextParser parser("t");
+	for (size_t start = 0; start < text.size(); start += piece)
+		parser.Feed(std::string_view(text).substr(start, piece), events);
+	parser.Finish(events);
+	*errors = parser.Errors();
+}
+
+
+void
+CheckEvemuText(const std::string& input)
+{
+	if (input.empty())
+		return;
+	size_t piece = 1 + (uint8_t)input[0];
+	std::string bytes = input.substr(1);
+
+	std::vector<input_event> records(bytes.size() / sizeof(input_event));
+	if (!records.empty())
+		memcpy(records.data(), bytes.data(), records.size() * sizeof(input_event));
+	sEventsFed += records.size();
+	std::string text = FormatEvemuText(records.data(), records.size());
+	std::vector<input_event> back;
+	std::vector<std::string> errors;
+	ParseInPieces(text, piece, &back, &errors);
+	if (!errors.empty() || !SameRecords(records, back))
+		Fail("raw records read back otherwise from evemu text", text
+			+ (errors.empty() ? std::string() : "\n== " + errors[0]));
+
+	std::vector<input_event> whole;
+	std::vector<std::string> wholeErrors;
+	ParseEvemuText(bytes, "t", &whole, &wholeErrors);
+	std::vector<input_event> pieces;
+	ParseInPieces(bytes, piece, &pieces, &errors);
+	if (!SameRecords(whole, pieces) || errors != wholeErrors)
+		Fail("evemu text reads otherwise in pieces", bytes);
+	for (const std::string& error : errors)
+		CheckMessage(error, "t:", bytes);
+}
+
+#endif	// TANDEMIX_FUZZ_EVEMU
+
 }	// namespace
 
 
@@ -625,7 +719,7 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 	std::string text((const char*)data + 1, size - 1);
 	Bytes bytes(data + 1, size - 1);
-	switch (data[0] % 6) {
+	switch (data[0] % 7) {
 		case 0:
 			CheckTraceLines(text);
 			break;
@@ -643,6 +737,11 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			break;
 		case 5:
 			CheckSettingsFile(text);
+			break;
+		case 6:
+#ifdef TANDEMIX_FUZZ_EVEMU
+			CheckEvemuText(text);
+#endif
 			break;
 	}
 

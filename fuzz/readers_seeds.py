@@ -10,19 +10,39 @@ from the golden traces and settings files, one file per seed:
   - every trace again, read whole through the line reader, with the longest
     line the tool reads and with short ones (4);
   - every settings file again, read from a file, as it is and stretched to
-    the largest size read and a byte beyond (5).
+    the largest size read and a byte beyond (5);
+  - every evemu stream (.events), as text and as the raw records of its
+    events (6).
 
     readers_seeds.py OUTPUT_DIR FILE...
 """
 
 import json
 import os
+import struct
 import sys
 
 
 def write(output, name, kind, data):
     with open(os.path.join(output, name), "wb") as file:
         file.write(bytes([kind]) + data)
+
+
+def raw_records(text):
+    """The events of evemu text as struct input_event records."""
+    records = b""
+    for line in text.decode("utf-8", "replace").splitlines():
+        fields = line.split()
+        if len(fields) < 5 or fields[0] != "E:" or "." not in fields[1]:
+            continue
+        seconds, microseconds = fields[1].split(".", 1)
+        try:
+            records += struct.pack("=qqHHi", int(seconds), int(microseconds),
+                                   int(fields[2], 16), int(fields[3], 16),
+                                   int(fields[4]))
+        except (ValueError, struct.error):
+            continue
+    return records
 
 
 def main():
@@ -42,6 +62,9 @@ def main():
             write(output, "trace-" + base, 0, data)
             write(output, "trace-read-" + base, 4, b"\x00" + data)
             write(output, "trace-read-short-" + base, 4, b"\xc0" + data)
+        elif base.endswith(".events"):
+            write(output, "evemu-text-" + base, 6, b"\x3f" + data)
+            write(output, "evemu-raw-" + base, 6, b"\x17" + raw_records(data))
         elif base.endswith(".json"):
             write(output, "settings-" + base, 1, data)
             for size in [0x00, 0xbf, 0xc0, 0xc1]:
