@@ -31,7 +31,7 @@
 
 #include "EventJson.h"
 #include "Explain.h"
-#include "RecordingZqsystem.h"
+#include "RecordingRunner.h"
 #include "SettingsJson.h"
 #include "StrictJson.h"
 #include "Tandemix.h"

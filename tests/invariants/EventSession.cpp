@@ -16,7 +16,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "RecordingZqsystem.h"
+#include "RecordingRunner.h"
 
 
 namespace {

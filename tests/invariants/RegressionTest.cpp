@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "EventInvariants.h"
-#include "RecordingZqsystem.h"
+#include "RecordingRunner.h"
 #include "Tandemix.h"
 
 
