@@ -50,7 +50,7 @@
 #include "EventJson.h"
 #include "Explain.h"
 #include "LineReader.h"
-#include "RecordingZqsystem.h"
+#include "RecordingRunner.h"
 #include "SettingsFile.h"
 #include "SettingsJson.h"
 #include "StrictJson.h"
@@ -151,7 +151,7 @@ CheckEventRoundTrip(const BMessage& event, const char* source)
 void
 CheckTraceLines(const std::string& text)
 {
-	gSettings = FilterSettings();
+	gSettings = kBuiltinSettings;
 	gState = FilterState();
 	WheelEnhanceFilter filter;
 	bigtime_t previousTime = 0;
@@ -216,7 +216,7 @@ void
 CheckSettingsRoundTrip(const FilterSettings& settings)
 {
 	std::string written = SettingsToJson(settings);
-	FilterSettings back;
+	FilterSettings back = kBuiltinSettings;
 	std::string error;
 	if (!ParseSettingsJson(written, "written.json", &back, &error))
 		Fail("the loader rejects what the settings writer wrote",
@@ -231,7 +231,7 @@ CheckSettingsRoundTrip(const FilterSettings& settings)
 void
 CheckSettingsText(const std::string& text)
 {
-	FilterSettings settings;
+	FilterSettings settings = kBuiltinSettings;
 	std::string error;
 	std::vector<std::string> warnings;
 	if (!ParseSettingsJson(text, "fuzz.json", &settings, &error, &warnings)) {
@@ -364,7 +364,7 @@ Bytes::Text(size_t maxLength)
 void
 CheckSettingsWriter(Bytes& bytes)
 {
-	FilterSettings settings;
+	FilterSettings settings = kBuiltinSettings;
 	float* factors[] = { &settings.factorX[0], &settings.factorX[1],
 		&settings.factorY[0], &settings.factorY[1] };
 	for (float* factor : factors) {
@@ -599,7 +599,7 @@ CheckSettingsFile(const std::string& input)
 	int descriptor = MemoryFile(text, size, &path);
 	if (descriptor < 0)
 		return;
-	FilterSettings fromFile;
+	FilterSettings fromFile = kBuiltinSettings;
 	std::string fileError;
 	std::vector<std::string> fileWarnings;
 	bool loaded = LoadSettingsFile(path, &fromFile, &fileError,
@@ -619,7 +619,7 @@ CheckSettingsFile(const std::string& input)
 		return;
 	}
 
-	FilterSettings fromText;
+	FilterSettings fromText = kBuiltinSettings;
 	std::string textError;
 	std::vector<std::string> textWarnings;
 	bool parsed = ParseSettingsJson(whole, path, &fromText, &textError,

@@ -175,7 +175,7 @@ main(int argc, char** argv)
 		return kBadInput;
 	}
 
-	FilterSettings settings;
+	FilterSettings settings = kBuiltinSettings;
 	std::vector<std::string> warnings;
 	if (!LoadSettingsFile(input, &settings, &error, &warnings)) {
 		// No header from a bad file, not even an old one from a good file.

@@ -33,7 +33,7 @@ bool
 LoadWithoutWaiting(const std::string& path, std::string* error)
 {
 	std::future<bool> loaded = std::async(std::launch::async, [&]() {
-		FilterSettings settings;
+		FilterSettings settings = kBuiltinSettings;
 		return LoadSettingsFile(path, &settings, error);
 	});
 	if (loaded.wait_for(std::chrono::seconds(10))
