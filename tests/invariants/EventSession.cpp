@@ -25,7 +25,10 @@ namespace {
 // The session's clock: each read returns the time and moves it on by one
 // microsecond; operations step it further.
 bigtime_t sClock = 0;
-const bigtime_t kClockLimit = (bigtime_t)1 << 62;
+// Far enough below the end of int64 that no step and no read of the clock
+// can overflow it.
+const bigtime_t kClockLimit = INT64_MAX - ((bigtime_t)1 << 42);
+bool sWideClock = false;
 
 
 bigtime_t
@@ -179,6 +182,9 @@ EventSession::Run()
 	static const bigtime_t kStarts[4]
 		= { 1000000, 0, (bigtime_t)1 << 40, 250000 };
 	sClock = kStarts[(flags >> 2) & 3];
+	sWideClock = (flags & kFlagWideClock) != 0;
+	if (sWideClock)
+		sClock = (bigtime_t)(fSource.Uint64() % (uint64)kClockLimit);
 	set_system_time_hook(&SessionClock);
 	fMalformedAllowed = (flags & kFlagMalformed) != 0;
 	if ((flags & kFlagSettings) != 0)
@@ -759,7 +765,9 @@ EventSession::_Clock()
 	int64 step = 0;
 	switch (kind) {
 		case 0:
-			step = fSource.Uint32();
+			step = sWideClock
+				? (int64)(fSource.Uint64() % (uint64)kClockLimit)
+				: (int64)fSource.Uint32();
 			break;
 		case 1:
 			step = fSource.Byte() * 100;

@@ -40,7 +40,9 @@ private:
 
 // The byte string a session is made from:
 //   flags byte: bit 0 settings records follow, bit 1 malformed events
-//     allowed, bits 2-3 the clock's starting time
+//     allowed, bits 2-3 the clock's starting time, bit 4 a wide clock: its
+//     starting time follows (8 bytes), anywhere in the range of int64 short
+//     of its last 2^42 microseconds, and exact clock steps are as wide
 //   settings records (when bit 0), each a tag byte and its values, up to a
 //     tag of 0
 //   events, each an operation byte and its values, to the end
@@ -48,7 +50,8 @@ private:
 // shared with fuzz/trace_to_seed.py, which writes such strings from traces.
 enum {
 	kFlagSettings		= 0x01,
-	kFlagMalformed		= 0x02
+	kFlagMalformed		= 0x02,
+	kFlagWideClock		= 0x10
 };
 
 enum {
