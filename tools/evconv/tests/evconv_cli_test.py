@@ -7,7 +7,6 @@ Usage: evconv_cli_test.py TANDEMIX-EVCONV VERSION"""
 
 import os
 import random
-import resource
 import select
 import subprocess
 import sys
@@ -215,17 +214,27 @@ class ToRaw(unittest.TestCase):
 
     def test_memory_stays_bounded_however_many_errors(self):
         """10 MB of bad lines, five million of them, or none at all: the
-        tool keeps no more than it shows."""
+        tool keeps no more than it shows. (AddressSanitizer's quarantine of
+        freed memory is kept small, so that it does not count.)"""
+        environment = dict(os.environ)
+        environment["ASAN_OPTIONS"] = (environment.get("ASAN_OPTIONS", "")
+                                       + ":quarantine_size_mb=4"
+                                       + ":thread_local_quarantine_size_kb=64")
         for text in [b"x\n" * (5 * 1024 * 1024), b"E" * (10 * 1024 * 1024)]:
-            process = subprocess.Popen([TOOL, "to-raw"], stdin=subprocess.PIPE,
-                                       stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.PIPE)
-            errors = process.communicate(text, timeout=120)[1]
+            with TempFile(text) as path, tempfile.TemporaryFile() as errors:
+                with open(path, "rb") as source:
+                    process = subprocess.Popen(
+                        [TOOL, "to-raw"], stdin=source,
+                        stdout=subprocess.DEVNULL, stderr=errors,
+                        env=environment)
+                    _, status, usage = os.wait4(process.pid, 0)
+                process.returncode = os.waitstatus_to_exitcode(status)
+                errors.seek(0)
+                shown = errors.read()
             self.assertEqual(2, process.returncode)
-            self.assertLessEqual(errors.count(b"\n"), 21)
-            # The most any child of this test took so far, in KB.
-            largest = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-            self.assertLess(largest, 256 * 1024)
+            self.assertLessEqual(shown.count(b"\n"), 21)
+            # ru_maxrss is in KB.
+            self.assertLess(usage.ru_maxrss, 128 * 1024)
 
     def test_events_come_out_as_they_come_in(self):
         text = text_of(EVENTS[:2]) + "E: 0.000000 00"
