@@ -89,7 +89,7 @@ for name in $fuzzers; do
 			seeds="$build/fuzz-run/readers-seeds"
 			rm -rf "$seeds"
 			python3 fuzz/readers_seeds.py "$seeds" tests/traces/*.jsonl \
-				tests/traces/*.settings.json tests/settings-build/*.json \
+				tests/traces/*.settings.json tests/settings-gen/*.json \
 				tests/evdev/streams/*.events
 			run readers "$build/fuzz/tandemix_readers_fuzzer" "$seeds" \
 				fuzz/corpus-readers || failed=1
