@@ -12,7 +12,7 @@
 #
 # SECONDS is for each fuzzer; FUZZERS is "filter readers evdev" (all, the
 # default) or some of them. Each fuzzer's line "fuzz: NAME ran N inputs and
-# fed M events" says how much it did. The readers fuzzer also starts from
+# fed M events" (or records) says how much it did. The readers fuzzer also starts from
 # fuzz/corpus-readers, the inputs of the faults it has found.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -51,15 +51,15 @@ run() {
 		> "$work/fuzz.log" 2>&1 || status=$?
 	echo "== $name"
 	grep -E '^#[0-9]+[[:space:]]+DONE|^stat::' "$work/fuzz.log" || true
-	# One line a fuzzer: inputs run, and events fed, since one input is
-	# often many events.
-	local runs events
+	# One line a fuzzer: inputs run, and what they fed ("stat::events_fed",
+	# "stat::records_fed", ...), since one input is often many events.
+	local runs fed
 	runs=$(sed -n 's/^stat::number_of_executed_units:[[:space:]]*//p' \
 		"$work/fuzz.log" | tail -n 1)
-	events=$(sed -n 's/^stat::events_fed:[[:space:]]*//p' "$work/fuzz.log" \
-		| tail -n 1)
-	echo "fuzz: $name ran ${runs:-no} inputs and fed ${events:-uncounted}" \
-		"events in ${seconds} s"
+	fed=$(sed -n 's/^stat::\([a-z]*\)_fed:[[:space:]]*\([0-9]*\)$/\2 \1/p' \
+		"$work/fuzz.log" | paste -sd ',' | sed 's/,/, /g')
+	echo "fuzz: $name ran ${runs:-no} inputs and fed ${fed:-uncounted}" \
+		"in ${seconds} s"
 
 	shopt -s nullglob
 	local artifacts=("$work"/artifacts/*)
