@@ -20,7 +20,8 @@
 //      too long
 //   5  a size (1 byte) and a settings file, read from a file as the loader
 //      reads one, which must give what reading the text gives; the size
-//      byte may stretch the file to about the largest size read, or beyond
+//      byte may stretch the file to about the largest size read, or beyond,
+//      or name a device or a folder in its place, which must be refused
 //   6  (where tandemix-evconv is built) a piece size (1 byte) and raw event
 //      records, which must read back the same through the evemu text
 //      writer and reader; and the same bytes as evemu text, which must read
@@ -588,10 +589,22 @@ CheckSettingsFile(const std::string& input)
 {
 	if (input.empty())
 		return;
-	// The size byte: 0 to 0x7f keep the file as it is, the others stretch
-	// it with zero bytes to about the largest size read.
+	// The size byte: 0 to 0x7b keep the file as it is, 0x80 and above
+	// stretch it with zero bytes to about the largest size read, and 0x7c
+	// to 0x7f name no regular file at all, which is never read.
 	uint8_t sizeByte = (uint8_t)input[0];
 	std::string text = input.substr(1);
+	static const char* const kNoFiles[] = { "/dev/zero", "/", "/dev/null",
+		"/nonexistent/settings.json" };
+	if (sizeByte >= 0x7c && sizeByte < 0x80) {
+		const char* path = kNoFiles[sizeByte - 0x7c];
+		FilterSettings settings = kBuiltinSettings;
+		std::string error;
+		if (LoadSettingsFile(path, &settings, &error))
+			Fail("a file read that is none", path);
+		CheckMessage(error, std::string(path) + ": cannot be read: ", path);
+		return;
+	}
 	off_t size = sizeByte < 0x80 ? 0
 		: (off_t)kSettingsFileMaxSize - 0x40 + (sizeByte - 0x80);
 

@@ -10,7 +10,7 @@ from the golden traces and settings files, one file per seed:
   - every trace again, read whole through the line reader, with the longest
     line the tool reads and with short ones (4);
   - every settings file again, read from a file, as it is and stretched to
-    the largest size read and a byte beyond (5);
+    the largest size read and a byte beyond, and in place of a device (5);
   - every evemu stream (.events), as text and as the raw records of its
     events (6).
 
@@ -67,7 +67,7 @@ def main():
             write(output, "evemu-raw-" + base, 6, b"\x17" + raw_records(data))
         elif base.endswith(".json"):
             write(output, "settings-" + base, 1, data)
-            for size in [0x00, 0xbf, 0xc0, 0xc1]:
+            for size in [0x00, 0x7c, 0xbf, 0xc0, 0xc1]:
                 write(output, "settings-file-%02x-%s" % (size, base), 5,
                       bytes([size]) + data)
     write(output, "settings-writer-zeros", 2, bytes(64))
