@@ -160,6 +160,14 @@ EventTranslator::Translate(const BMessage& event)
 
 
 void
+EventTranslator::Click(uint16 code)
+{
+	_SetKey(code, true);
+	_SetKey(code, false);
+}
+
+
+void
 EventTranslator::EndFrame(const InputRecord& end)
 {
 	if (fFrameOpen) {

@@ -27,6 +27,8 @@ struct TranslatorOptions {
 	bool			clipboardKeys = false;
 		// cut, copy and paste as KEY_CUT, KEY_COPY, KEY_PASTE, not Ctrl+X,
 		// Ctrl+C, Ctrl+V
+	bool			middleClick = true;
+		// a middle press and release that scrolled nothing is a middle click
 };
 
 
@@ -72,6 +74,8 @@ public:
 									{ fPointer = where; }
 
 			void				Translate(const BMessage& event);
+			// A press and a release of \a code, the gap apart.
+			void				Click(uint16 code);
 
 			// Ends the frame under way, if anything went into it, with a
 			// SYN_REPORT of the value of \a end.

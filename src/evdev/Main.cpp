@@ -154,6 +154,7 @@ main(int argc, char** argv)
 	std::string hiRes = "on";
 	int clickGap = 30;
 	std::string clipboard = "ctrl";
+	std::string middleClick = "on";
 	std::string commandsUser;
 	bool verbose = false;
 
@@ -174,6 +175,11 @@ main(int argc, char** argv)
 		"paste as Ctrl+X, Ctrl+C, Ctrl+V; keys: as the keys KEY_CUT, "
 		"KEY_COPY, KEY_PASTE")
 		->check(CLI::IsMember({ "ctrl", "keys" }));
+	app.add_option("--middle-click", middleClick, "on (default): a middle "
+		"press and release that scrolled nothing reaches applications as a "
+		"middle click, sent at the release, as libinput's button scrolling "
+		"does; off: the middle button only scrolls")
+		->check(CLI::IsMember({ "on", "off" }));
 	app.add_option("--commands-as", commandsUser, "Run the shell commands of "
 		"chords as this user (never root), in a session of their own; "
 		"without it they do not run and each is reported on standard error");
@@ -234,6 +240,7 @@ main(int argc, char** argv)
 	options.hiRes = hiRes == "on";
 	options.gap = (bigtime_t)clickGap * 1000;
 	options.clipboardKeys = clipboard == "keys";
+	options.middleClick = middleClick == "on";
 
 	OutputQueue queue;
 	Pipeline pipeline(&queue);
