@@ -221,6 +221,9 @@ main(int argc, char** argv)
 		fprintf(stderr, "%s: would run (no --commands-as): %s\n", kName,
 			command.c_str());
 	});
+	CommandRunner::SetLogger([](const std::string& line) {
+		fprintf(stderr, "%s: %s\n", kName, line.c_str());
+	});
 
 	signal(SIGPIPE, SIG_IGN);
 	sigset_t signals;
