@@ -270,13 +270,23 @@ TEST_F(PipelineTest, MiddleClickOnlyForAPressDroppedWithoutAction)
 }
 
 
-TEST_F(PipelineTest, KeyWithoutLinuxCodeIsReported)
+// A stroke of a key Linux does not have types nothing, not even its
+// modifiers, and is said once.
+TEST_F(PipelineTest, KeyWithoutLinuxCodeTypesNothingAndIsReportedOnce)
 {
-	SetCommand(1, "KEY__127_0_0_");
-	Run("BTN_LEFT 1 | BTN_RIGHT 1 | BTN_RIGHT 0 | BTN_LEFT 0");
-	ASSERT_EQ(fWarnings.size(), 2u);
-	EXPECT_EQ(fWarnings[0], "Haiku key code 127 (0x7f) has no Linux key; "
-		"not typed");
+	const char* const commands[] = { "KEY__127_0_0_",
+		"KEY_SHIFT_OPTION_CONTROL__127_0_0_" };
+	for (const char* command : commands) {
+		SetCommand(1, command);
+		fWarnings.clear();
+		EXPECT_EQ(Run("KEY_LEFTALT 1 | BTN_LEFT 1 | BTN_RIGHT 1 | "
+			"BTN_RIGHT 0 | BTN_LEFT 0 | KEY_LEFTALT 0"),
+			"KEY_LEFTALT 1 | BTN_LEFT 1 | BTN_LEFT 0 | KEY_LEFTALT 0")
+			<< command;
+		ASSERT_EQ(fWarnings.size(), 1u) << command;
+		EXPECT_EQ(fWarnings[0], "Haiku key code 127 (0x7f) has no Linux "
+			"key; not typed");
+	}
 }
 
 
