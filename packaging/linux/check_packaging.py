@@ -8,9 +8,11 @@ libevdev knows: uinput skips an unknown name without a word, so a typo
 would quietly drop a key. With --key-table, every Linux key of the table of
 Haiku key codes must be in it. Each udevmon job file must be a list of jobs
 with known event names in their matchers, run Debian's "interception" (not
-"intercept"), hand tandemix-evdev the installed settings file, and start
-nothing once tandemix-evdev is gone (each job is run through sh with
-stand-ins for the programs, once with it and once without).
+"intercept"), hand tandemix-evdev an installed settings file, and start
+nothing once tandemix-evdev is gone or says its files are unfit, with a
+message that names Tandemix (each job is run through sh with stand-ins for
+the programs: with everything fit, without tandemix-evdev, and with its
+check failing).
 
 Usage: check_packaging.py --capabilities FILE [--key-table TSV]
     [--sysconf-dir DIR --evdev PATH JOB-FILE...]
@@ -115,12 +117,18 @@ def check_key_table(path, events):
         fail(f"{path}: only {rows} keys")
 
 
-# A job runs its pipeline only while tandemix-evdev is installed, so that a
-# copy left in udevmon.d after the package is gone grabs no device: udevmon
+# A job runs its pipeline only while tandemix-evdev is installed and says
+# that what the pipeline needs is fit (the settings load, the device
+# description has the mouse in it), so that a copy left in udevmon.d after
+# the package is gone, or a job short of a file, grabs no device: udevmon
 # would start the pipeline anyway, and interception would hold the device
-# while nothing reads its events.
-GUARD = re.compile(r'^if \[ -x (?P<program>\S+) \]; then (?P<pipeline>.+); '
-                   r'else echo "(?P<message>[^"]+)" >&2; fi$')
+# while nothing sends its events on.
+GUARD = re.compile(r'^if \[ ! -x (?P<program>\S+) \]; then '
+                   r'echo "(?P<missing>[^"]+)" >&2; '
+                   r'elif (?P<check>(?P=program) -c \S+ '
+                   r'(--check|--check-device \S+)); '
+                   r'then (?P<pipeline>.+); '
+                   r'else echo "(?P<unfit>[^"]+)" >&2; fi$')
 
 
 def check_pipeline(path, pipeline, sysconf_dir, evdev):
@@ -130,7 +138,8 @@ def check_pipeline(path, pipeline, sysconf_dir, evdev):
         fail(f"{path}: the job reads no device: {pipeline}")
     if "tandemix-evdev" not in pipeline:
         return
-    if f"{evdev} -c {sysconf_dir}/settings.json" not in pipeline:
+    if not re.search(re.escape(f"{evdev} -c {sysconf_dir}/")
+                     + r"settings[\w-]*\.json", pipeline):
         fail(f"{path}: tandemix-evdev without the installed settings: "
              f"{pipeline}")
     if not re.search(r"\| uinput (-d \$DEVNODE )?-c " + re.escape(
@@ -139,27 +148,35 @@ def check_pipeline(path, pipeline, sysconf_dir, evdev):
              f"{pipeline}")
 
 
-def run_job(command, program, present):
+def run_job(command, program, present, fit=True):
     """Runs a job's command as udevmon does, through sh -c, with stand-ins
-    for the programs it starts. Returns the names of the programs that
-    started and what the command wrote on standard error."""
+    for the programs it starts (tandemix-evdev --check says the files are
+    fit, or not). Returns the names of the programs that started and what
+    the command wrote on standard error."""
     with tempfile.TemporaryDirectory() as directory:
         stubs = os.path.join(directory, "stubs")
         os.mkdir(stubs)
         log = os.path.join(directory, "started")
         standIn = os.path.join(directory, "bin", "tandemix-evdev")
-        names = ["interception", "mux", "uinput"]
+        names = ["interception", "mux", "uinput", "caps2esc"]
         if present:
             os.mkdir(os.path.dirname(standIn))
         for name in names + (["tandemix-evdev"] if present else []):
             stub = standIn if name == "tandemix-evdev" else os.path.join(
                 stubs, name)
             with open(stub, "w") as file:
-                file.write('#!/bin/sh\necho "${0##*/}" >> "$STARTED"\n'
+                file.write('#!/bin/sh\n'
+                           'case " $* " in *" --check"*)\n'
+                           '  [ -z "$UNFIT" ] && exit 0\n'
+                           '  echo "tandemix-evdev: unfit" >&2; exit 1;;\n'
+                           'esac\n'
+                           'echo "${0##*/}" >> "$STARTED"\n'
                            "exec cat\n")
             os.chmod(stub, 0o755)
         environment = {"PATH": stubs + ":/usr/bin:/bin", "STARTED": log,
                        "DEVNODE": "/dev/input/event99"}
+        if not fit:
+            environment["UNFIT"] = "1"
         result = subprocess.run(["/bin/sh", "-c",
                                  command.replace(program, standIn)],
                                 env=environment, stdin=subprocess.DEVNULL,
@@ -172,19 +189,28 @@ def run_job(command, program, present):
 
 
 def check_job_runs(path, command, program, pipeline):
-    started, _ = run_job(command, program, True)
+    started, errors = run_job(command, program, True)
     wanted = sorted({pipeline.split()[0]}
                     | ({"tandemix-evdev"} if program in pipeline else set()))
     if not set(wanted) <= set(started):
         fail(f"{path}: with tandemix-evdev installed the job started "
              f"{sorted(started)}, not {wanted}: {command}")
+    if errors:
+        fail(f"{path}: with everything fit the job says {errors!r}")
     started, errors = run_job(command, program, False)
     if started:
         fail(f"{path}: without tandemix-evdev the job still started "
              f"{sorted(started)}: {command}")
-    if "tandemix-evdev is not installed" not in errors:
-        fail(f"{path}: without tandemix-evdev the job says nothing: "
-             f"{errors!r}")
+    if not re.fullmatch(r"tandemix: \S*tandemix-evdev is not installed[^\n]*"
+                        r"\n", errors):
+        fail(f"{path}: without tandemix-evdev the job says {errors!r}")
+    started, errors = run_job(command, program, True, fit=False)
+    if started:
+        fail(f"{path}: with the files unfit the job still started "
+             f"{sorted(started)}: {command}")
+    if not re.fullmatch(r"tandemix-evdev: unfit\ntandemix: [^\n]+\n",
+                        errors):
+        fail(f"{path}: with the files unfit the job says {errors!r}")
 
 
 def check_job_file(path, sysconf_dir, evdev):
@@ -219,6 +245,11 @@ def check_job_file(path, sysconf_dir, evdev):
                 fail(f"{where}: runs even without {evdev}: {command}")
                 continue
             check_pipeline(path, guard["pipeline"], sysconf_dir, evdev)
+            settings = re.search(r" -c (\S+)", guard["pipeline"])
+            if (evdev in guard["pipeline"] and settings
+                    and f" -c {settings[1]} " not in guard["check"] + " "):
+                fail(f"{where}: checks other settings than it uses: "
+                     f"{command}")
             check_job_runs(where, command, evdev, guard["pipeline"])
             pipelines.append(guard["pipeline"])
     if not any("tandemix-evdev" in pipeline for pipeline in pipelines):

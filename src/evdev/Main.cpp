@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "CommandRunner.h"
+#include "DeviceDescription.h"
 #include "OutputQueue.h"
 #include "Pipeline.h"
 #include "RawEventReader.h"
@@ -54,8 +55,9 @@ static const char* const kDescription =
 	"run only with --commands-as. SIGHUP reads the settings file again. At "
 	"the end of the input, SIGTERM or SIGINT every button and key still down "
 	"is let go.\n\n"
-	"Exit status: 0, 1 when the output cannot be written, 2 for bad "
-	"options or a bad settings file.";
+	"Exit status: 0, 1 when the output cannot be written (with --check: "
+	"when the device description is unfit), 2 for bad options or a bad "
+	"settings file.";
 
 
 static int64
@@ -157,6 +159,8 @@ main(int argc, char** argv)
 	std::string middleClick = "on";
 	std::string commandsUser;
 	bool verbose = false;
+	bool check = false;
+	std::string checkDevice;
 
 	app.add_option("-c,--config", settingsPath, "A settings file (JSON, "
 		"as tandemix-replay --settings reads it); without one, the built-in "
@@ -183,6 +187,12 @@ main(int argc, char** argv)
 	app.add_option("--commands-as", commandsUser, "Run the shell commands of "
 		"chords as this user (never root), in a session of their own; "
 		"without it they do not run and each is reported on standard error");
+	app.add_flag("--check", check, "Check the options and the settings file "
+		"and exit (status 0 when they are fit), as a job does before it "
+		"grabs a device");
+	app.add_option("--check-device", checkDevice, "--check, and check that "
+		"this device description for uinput -c is there and describes a "
+		"mouse (REL_X and REL_Y)");
 	app.add_flag("-v,--verbose", verbose, "One line a frame on standard "
 		"error: the records that came in and those that went out");
 	app.set_version_flag("--version", std::string(kName) + " "
@@ -216,6 +226,14 @@ main(int argc, char** argv)
 		&& !CommandRunner::RunAs(commandsUser, &error)) {
 		fprintf(stderr, "%s: --commands-as: %s\n", kName, error.c_str());
 		return kBadUsage;
+	}
+	if (check || !checkDevice.empty()) {
+		if (!checkDevice.empty()
+			&& !CheckDeviceDescription(checkDevice, &error)) {
+			fprintf(stderr, "%s: %s\n", kName, error.c_str());
+			return kFailure;
+		}
+		return 0;
 	}
 	CommandRunner::SetReporter([](const std::string& command) {
 		fprintf(stderr, "%s: would run (no --commands-as): %s\n", kName,

@@ -88,6 +88,54 @@ TEST_F(ProgramTest, BadOptionsAreRefused)
 }
 
 
+// What a job asks before it grabs a device: the settings load, the device
+// description is there and has the mouse in it.
+TEST_F(ProgramTest, CheckSaysWhetherAJobMayGrab)
+{
+	std::string good = WriteSettings("good.json", "{\"factorY\": [1, 2]}");
+	std::string bad = WriteSettings("bad.json", "{\"factorY\": 1}");
+	std::string empty = WriteSettings("empty.yaml", "");
+	std::string keyboard = WriteSettings("keyboard.yaml",
+		"NAME: a keyboard\nEVENTS:\n  EV_KEY:\n    - KEY_A\n    - BTN_LEFT\n");
+	std::string combined = WriteSettings("combined.yaml",
+		"NAME: a mouse\nEVENTS:\n  EV_KEY: [KEY_A, BTN_LEFT]\n"
+		"  EV_REL: [REL_X, REL_Y, REL_WHEEL]\n");
+	std::string missing = fFolder.File("missing.yaml");
+
+	struct CheckCase {
+		std::vector<std::string> options;
+		int			status;
+		std::string	errors;
+	};
+	const CheckCase cases[] = {
+		{ { "--check" }, 0, "" },
+		{ { "-c", good, "--check" }, 0, "" },
+		{ { "-c", bad, "--check" }, 2, bad + ":1: factorY" },
+		{ { "-c", good, "--check-device", combined }, 0, "" },
+		{ { "-c", good, "--check-device", missing }, 1,
+			"tandemix-evdev: " + missing + ": No such file or directory\n" },
+		{ { "-c", good, "--check-device", empty }, 1, "tandemix-evdev: "
+			+ empty + " is empty: uinput -p wrote nothing into it (is a "
+			"device link wrong?); describe the devices again\n" },
+		{ { "-c", good, "--check-device", keyboard }, 1, "tandemix-evdev: "
+			+ keyboard + " describes no mouse (no EVENTS with REL_X and "
+			"REL_Y): describe the devices again, the mouse among them\n" },
+		{ { "-c", good, "--check-device", fFolder.File("") }, 1,
+			"tandemix-evdev: " + fFolder.File("") + ": not a device "
+			"description (a regular file of at most 1 MiB)\n" },
+	};
+	for (const CheckCase& row : cases) {
+		RunningProgram program(Command(row.options));
+		EXPECT_EQ(program.Wait(), row.status) << row.options.back();
+		if (row.status == 2) {
+			EXPECT_NE(program.Errors().find(row.errors), std::string::npos)
+				<< program.Errors();
+		} else
+			EXPECT_EQ(program.Errors(), row.errors);
+	}
+}
+
+
 TEST_F(ProgramTest, SighupReadsTheSettingsAgainAndKeepsThemWhenBad)
 {
 	std::string path = WriteSettings("s.json", "{\"factorY\": [0.1, 1]}");
