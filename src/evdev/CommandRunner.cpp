@@ -19,7 +19,7 @@
 
 #include <vector>
 
-#include "Zqsystem.h"
+#include "ShellRunner.h"
 
 
 namespace {
@@ -371,7 +371,7 @@ SetSessionPaths(const std::string& runtimeRoot, const std::string& systemdRun)
 
 // The filter hands its shell commands to this runner.
 void
-Zqsystem(char* incommand)
+RunShellCommand(char* command)
 {
-	CommandRunner::Run(incommand);
+	CommandRunner::Run(command);
 }
