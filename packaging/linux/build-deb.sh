@@ -105,10 +105,12 @@ for page in tandemix-evdev tandemix-evconv tandemix-replay; do
 		exit 1
 	fi
 done
-gzip -9n "$root"/usr/share/man/man1/*.1
+gzip -9n "$root"/usr/share/man/man1/*.1 "$root"/usr/share/man/man5/*.5
 
 doc=$root/usr/share/doc/$package
 install -m 644 "$here/debian/copyright" "$doc/copyright"
+# The guides are compressed as Debian's policy asks of documents over 4 kB.
+gzip -9n "$doc/user-guide.md" "$doc/linux.md"
 gzip -9n -c "$here/debian/changelog" >"$doc/changelog.gz"
 if [ -f "$here/debian/lintian-overrides" ]; then
 	install -D -m 644 "$here/debian/lintian-overrides" \
