@@ -71,6 +71,32 @@ TEST_F(ProgramTest, LikelyMistakesInSettingsAreSaidButTaken)
 }
 
 
+// The settings library's lint, at start and at each reload.
+TEST_F(ProgramTest, SettingsWarningsAtStartAndOnReload)
+{
+	std::string path = WriteSettings("s.json",
+		"{\"double_click_speed\": [250, 250000, 250000]}");
+	RunningProgram program(Command({ "-c", path }));
+	ASSERT_TRUE(program.WaitForError(path + ":1: warning: "
+		"double_click_speed[0] is 250: the window is in microseconds"))
+		<< program.Errors();
+	// Once a notch has come out, the program is in its loop and takes
+	// SIGHUP.
+	program.Write(StreamRecords("REL_WHEEL -1"));
+	EXPECT_EQ(StreamText(program.ReadRecords(2)), "REL_WHEEL_HI_RES -12");
+
+	WriteSettings("s.json", "{\"cmd\": [\"PRIMARY_MOUSE_BUTTON\", \"\", "
+		"\"\", \"SECONDARY_MOUSE_BUTTON\", \"\", \"\", "
+		"\"TERTIARY_MOUSE_BUTTON\", \"SYSMSG_COPY\", \"KEY_END\"]}");
+	program.Signal(SIGHUP);
+	ASSERT_TRUE(program.WaitForError(path + ":1: warning: cmd[8] is "
+		"\"KEY_END\": it types key code 0")) << program.Errors();
+	ASSERT_TRUE(program.WaitForError("read " + path + " again"));
+	program.CloseInput();
+	EXPECT_EQ(program.Wait(), 0);
+}
+
+
 TEST_F(ProgramTest, BadOptionsAreRefused)
 {
 	const std::vector<std::vector<std::string> > cases = {
