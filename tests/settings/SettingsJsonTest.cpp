@@ -206,6 +206,14 @@ TEST(SettingsJson, RejectsBadFieldsNamingLineFieldAndFault)
 			"\"colour\"..." },
 		{ "{\n\"minscroll\": 1,\n}", "s.json:3: JSON error at column 1: ..." },
 
+		// Comments, which people write into JSON, and a lone slash.
+		{ "{\n  // the wheel\n  \"minscroll\": 1\n}", "s.json:2: JSON error at "
+			"column 3: a comment (//), but JSON has no comments: remove it" },
+		{ "{\n\"minscroll\": 1 /* zone */\n}", "s.json:2: JSON error at "
+			"column 16: a comment (/*), but JSON has no comments: remove it" },
+		{ "{\"minscroll\": /}", "s.json:1: JSON error at column 15: syntax "
+			"error while parsing value - invalid literal..." },
+
 		// Repeated keys, at the second one, even where the same text came
 		// before as a value.
 		{ "{\"minscroll\": 1, \"minscroll\": 2}", "s.json:1: JSON error at "
