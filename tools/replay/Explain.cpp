@@ -120,11 +120,14 @@ DescribeClipboard(uint32 code)
 {
 	switch (code) {
 		case B_CUT:
-			return "sends B_CUT (cut the selection)";
+			return "sends B_CUT (cut the selection; on Linux tandemix-evdev "
+				"types Control+X)";
 		case B_COPY:
-			return "sends B_COPY (copy the selection)";
+			return "sends B_COPY (copy the selection; on Linux tandemix-evdev "
+				"types Control+C)";
 		case B_PASTE:
-			return "sends B_PASTE (paste)";
+			return "sends B_PASTE (paste; on Linux tandemix-evdev types "
+				"Control+V)";
 	}
 	return "sends a clipboard command";
 }
