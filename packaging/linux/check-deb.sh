@@ -111,6 +111,10 @@ for program in tandemix-evdev tandemix-evconv tandemix-replay; do
 		|| fail "man cannot show $man"
 	[ -z "$page" ] || fail "man warns about $man: $page"
 	zcat "$man" | grep -q "^\.SH OPTIONS" || fail "$man has no options"
+	# What CLI11 writes after an option's name (Excludes:, Needs:) would read
+	# as part of the name.
+	! zcat "$man" | grep -qE "(Excludes|Needs):" \
+		|| fail "$man glues CLI11's notes onto option names"
 done
 
 man=$root/usr/share/man/man5/tandemix-settings.5.gz
