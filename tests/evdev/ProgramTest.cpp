@@ -103,6 +103,7 @@ TEST_F(ProgramTest, BadOptionsAreRefused)
 		{ "--hires", "maybe" },
 		{ "--click-gap", "-1" },
 		{ "--clipboard", "mouse" },
+		{ "--middle-click", "sometimes" },
 		{ "--commands-as", "root" },
 		{ "--commands-as", "no-such-user-here" },
 		{ "-c", "/no/such/file.json" },
