@@ -13,7 +13,7 @@ top=$(cd "$here/../.." && pwd)
 if [ $# -ge 1 ]; then
 	deb=$1
 else
-	deb=$(bash "$here/build-deb.sh" | tail -n 1)
+	deb=$(bash "$here/build-deb.sh" -j "$(nproc)" | tail -n 1)
 fi
 
 failures=0
