@@ -162,6 +162,7 @@ echo "== the shipped jobs"
 /usr/bin/python3 "$here/check_packaging.py" \
 	--capabilities "$root/etc/tandemix/capabilities.yaml" \
 	--sysconf-dir /etc/tandemix --evdev /usr/bin/tandemix-evdev \
+	--run-evdev "$root/usr/bin/tandemix-evdev" \
 	"$root$examples"/udevmon-*.yaml || fail "the jobs in $examples"
 cmp -s "$root/etc/tandemix/settings.json" "$root$examples/settings.json" \
 	|| fail "the example settings differ from /etc/tandemix/settings.json"

@@ -14,8 +14,12 @@ message that names Tandemix (each job is run through sh with stand-ins for
 the programs: with everything fit, without tandemix-evdev, and with its
 check failing).
 
+With --run-evdev, the step of a job file's comments that describes the
+combined device runs with a stand-in for uinput: it must stop, and keep the
+old description, when uinput fails or writes no mouse.
+
 Usage: check_packaging.py --capabilities FILE [--key-table TSV]
-    [--sysconf-dir DIR --evdev PATH JOB-FILE...]
+    [--sysconf-dir DIR --evdev PATH [--run-evdev PATH] JOB-FILE...]
 Exits 77 (skipped) when the key table is not there."""
 
 import argparse
@@ -213,6 +217,61 @@ def check_job_runs(path, command, program, pipeline):
         fail(f"{path}: with the files unfit the job says {errors!r}")
 
 
+DESCRIPTION = ("NAME: a mouse\nEVENTS:\n  EV_KEY: [KEY_A, BTN_LEFT]\n"
+               "  EV_REL: [REL_X, REL_Y, REL_WHEEL]\n")
+
+
+def check_setup_step(path, sysconf_dir, evdev, run_evdev):
+    """Runs the step of a job file's comments that describes the combined
+    device ("sudo sh -ec 'uinput -p ... > combined.yaml.new; ...'"), with a
+    stand-in for uinput and the built tandemix-evdev: it must fail loudly
+    and keep the old file when uinput fails or writes no mouse, and put the
+    new description in place otherwise."""
+    with open(path) as file:
+        steps = [line.strip().lstrip("#").strip() for line in file
+                 if "uinput -p" in line and line.startswith("#")]
+    if not steps:
+        return
+    if len(steps) != 1 or not steps[0].startswith("sudo sh -ec '"):
+        fail(f"{path}: the setup step is not one sudo sh -ec line: {steps}")
+        return
+    step = steps[0][len("sudo "):]
+    cases = [
+        ('echo "open failed: No such file or directory" >&2; exit 1', False,
+         "open failed"),
+        ("exit 0", False, "is empty"),
+        ('printf "NAME: a keyboard\\nEVENTS:\\n  EV_KEY: [KEY_A]\\n"', False,
+         "describes no mouse"),
+        (f"printf '{DESCRIPTION}'", True, ""),
+    ]
+    for uinput, good, message in cases:
+        with tempfile.TemporaryDirectory() as directory:
+            stubs = os.path.join(directory, "stubs")
+            os.mkdir(stubs)
+            with open(os.path.join(stubs, "uinput"), "w") as file:
+                file.write(f"#!/bin/sh\n{uinput}\n")
+            os.chmod(os.path.join(stubs, "uinput"), 0o755)
+            combined = os.path.join(directory, "combined.yaml")
+            with open(combined, "w") as file:
+                file.write("OLD\n")
+            command = (step.replace(evdev, run_evdev)
+                       .replace(sysconf_dir + "/", directory + "/"))
+            result = subprocess.run(["/bin/sh", "-c", command],
+                                    env={"PATH": stubs + ":/usr/bin:/bin"},
+                                    capture_output=True, text=True,
+                                    timeout=10)
+            with open(combined) as file:
+                now = file.read()
+            if good and (result.returncode != 0 or now != DESCRIPTION):
+                fail(f"{path}: the setup step did not write the description: "
+                     f"{result.stderr!r}")
+            if not good and (result.returncode == 0 or now != "OLD\n"
+                             or message not in result.stderr):
+                fail(f"{path}: with uinput doing {uinput!r} the setup step "
+                     f"exits {result.returncode}, says {result.stderr!r} and "
+                     f"leaves {now!r}")
+
+
 def check_job_file(path, sysconf_dir, evdev):
     document = load(path)
     if not isinstance(document, list) or not document:
@@ -262,6 +321,8 @@ def main():
     parser.add_argument("--key-table")
     parser.add_argument("--sysconf-dir")
     parser.add_argument("--evdev")
+    parser.add_argument("--run-evdev", help="a tandemix-evdev to run the "
+                        "jobs' setup steps with")
     parser.add_argument("jobs", nargs="*")
     args = parser.parse_args()
 
@@ -273,6 +334,9 @@ def main():
         check_key_table(args.key_table, events)
     for job_file in args.jobs:
         check_job_file(job_file, args.sysconf_dir, args.evdev)
+        if args.run_evdev:
+            check_setup_step(job_file, args.sysconf_dir, args.evdev,
+                             args.run_evdev)
 
     for message in errors:
         print(message)
