@@ -16,124 +16,11 @@
 #include <string.h>
 #include <vector>
 
+#include "MessageText.h"
 #include "Tandemix.h"
 
 
 namespace {
-
-
-std::string
-TypeName(type_code type)
-{
-	switch (type) {
-		case B_INT8_TYPE:
-			return "i8";
-		case B_INT32_TYPE:
-			return "i32";
-		case B_INT64_TYPE:
-			return "i64";
-		case B_FLOAT_TYPE:
-			return "f";
-		case B_POINT_TYPE:
-			return "p";
-		case B_STRING_TYPE:
-			return "s";
-		default:
-		{
-			char text[16];
-			snprintf(text, sizeof(text), "0x%08x", (unsigned)type);
-			return text;
-		}
-	}
-}
-
-
-std::string
-ValueText(type_code type, const void* data, ssize_t size)
-{
-	char text[64];
-	switch (type) {
-		case B_INT8_TYPE:
-			if (size == 1) {
-				snprintf(text, sizeof(text), "%d", *(const int8*)data);
-				return text;
-			}
-			break;
-		case B_INT32_TYPE:
-			if (size == 4) {
-				int32 value;
-				memcpy(&value, data, 4);
-				snprintf(text, sizeof(text), "%d", (int)value);
-				return text;
-			}
-			break;
-		case B_INT64_TYPE:
-			if (size == 8) {
-				int64 value;
-				memcpy(&value, data, 8);
-				snprintf(text, sizeof(text), "%lld", (long long)value);
-				return text;
-			}
-			break;
-		case B_FLOAT_TYPE:
-			if (size == 4) {
-				float value;
-				memcpy(&value, data, 4);
-				snprintf(text, sizeof(text), "%.9g", value);
-				return text;
-			}
-			break;
-		case B_POINT_TYPE:
-			if (size == 8) {
-				float value[2];
-				memcpy(value, data, 8);
-				snprintf(text, sizeof(text), "(%.9g,%.9g)", value[0],
-					value[1]);
-				return text;
-			}
-			break;
-		case B_STRING_TYPE:
-			return "\"" + std::string((const char*)data,
-				strnlen((const char*)data, (size_t)size)) + "\"";
-	}
-	// Anything else as raw bytes.
-	std::string raw = "#";
-	for (ssize_t i = 0; i < size; i++) {
-		snprintf(text, sizeof(text), "%02x", ((const uint8*)data)[i]);
-		raw += text;
-	}
-	return raw;
-}
-
-
-// Every field with its type and values.
-std::string
-MessageText(const BMessage& message)
-{
-	char code[32];
-	snprintf(code, sizeof(code), "0x%08x", (unsigned)message.what);
-	std::string text = code;
-	char* name;
-	type_code type;
-	int32 count;
-	for (int32 i = 0; message.GetInfo(B_ANY_TYPE, i, &name, &type, &count)
-			== B_OK; i++) {
-		text += std::string(" ") + name + ":" + TypeName(type) + "=";
-		for (int32 j = 0; j < count; j++) {
-			const void* data = NULL;
-			ssize_t size = 0;
-			if (message.FindData(name, type, j, &data, &size) != B_OK) {
-				text += "<unreadable>";
-				continue;
-			}
-			if (j > 0)
-				text += ",";
-			text += ValueText(type, data, size);
-		}
-	}
-	return text;
-}
-
 
 // Whether two messages have the same code and the same fields in the same
 // order, with the same types and the same values byte for byte.
@@ -176,15 +63,6 @@ FirstFieldIsWhen(const BMessage& message)
 	type_code type;
 	return message.GetInfo(B_ANY_TYPE, 0, &name, &type) == B_OK
 		&& strcmp(name, "when") == 0 && type == B_INT64_TYPE;
-}
-
-
-std::string
-Hex(int32 value)
-{
-	char text[16];
-	snprintf(text, sizeof(text), "0x%x", (unsigned)value);
-	return text;
 }
 
 
@@ -328,8 +206,8 @@ EventChecker::Run(BInputServerFilter& filter, BMessage& event, bool atRest)
 			if (appended.what == B_MOUSE_UP
 				&& (buttons & ~fApplicationButtons) != 0) {
 				return _Fail("release " + std::to_string(i) + " reports "
-					+ Hex(buttons) + " down where applications saw "
-					+ Hex(fApplicationButtons));
+					+ HexText(buttons) + " down where applications saw "
+					+ HexText(fApplicationButtons));
 			}
 			fApplicationButtons = buttons;
 		}
@@ -338,11 +216,11 @@ EventChecker::Run(BInputServerFilter& filter, BMessage& event, bool atRest)
 	if (atRest) {
 		if (fApplicationButtons != 0) {
 			return _Fail("every button and Option up, but applications see "
-				+ Hex(fApplicationButtons) + " down");
+				+ HexText(fApplicationButtons) + " down");
 		}
 		if (gState.old_internal_buttons != 0) {
 			return _Fail("every button and Option up, but virtual buttons "
-				+ Hex(gState.old_internal_buttons) + " held");
+				+ HexText(gState.old_internal_buttons) + " held");
 		}
 	}
 	return true;

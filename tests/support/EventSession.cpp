@@ -16,6 +16,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "EventFields.h"
+#include "MessageText.h"
 #include "RecordingRunner.h"
 
 
@@ -59,32 +61,6 @@ constexpr size_t
 CountOf(T (&)[N])
 {
 	return N;
-}
-
-
-struct FieldShape {
-	const char*	name;
-	type_code	type;
-};
-
-const FieldShape kFields[] = {
-	{ "when", B_INT64_TYPE },
-	{ "where", B_POINT_TYPE },
-	{ "buttons", B_INT32_TYPE },
-	{ "modifiers", B_INT32_TYPE },
-	{ "clicks", B_INT32_TYPE },
-	{ "be:wheel_delta_x", B_FLOAT_TYPE },
-	{ "be:wheel_delta_y", B_FLOAT_TYPE },
-	{ "be:old_modifiers", B_INT32_TYPE },
-};
-
-
-std::string
-Hex(int32 value)
-{
-	char text[16];
-	snprintf(text, sizeof(text), "0x%x", (unsigned)value);
-	return text;
 }
 
 
@@ -809,7 +785,8 @@ EventSession::_Explicit()
 	}
 
 	BMessage event(what);
-	for (const FieldShape& field : kFields) {
+	for (int32 f = 0; f < kMouseEventFieldCount; f++) {
+		const EventField& field = kEventFields[f];
 		uint8 shape = fSource.Byte() % 6;
 		if (shape == 0)
 			continue;
@@ -917,12 +894,12 @@ EventSession::_Send(BMessage& event)
 	if (fLogging) {
 		fLog += "#" + std::to_string(fEvents) + " t=" + std::to_string(sClock)
 			+ " " + EventChecker::Describe(event) + "\n  "
-			+ fChecker.LastOutput() + "\n  physical " + Hex(fPhysical)
+			+ fChecker.LastOutput() + "\n  physical " + HexText(fPhysical)
 			+ (fConsistent ? "" : " (unknown)") + ", applications "
-			+ Hex(fChecker.ApplicationButtons()) + ", virtual "
-			+ Hex(gState.old_internal_buttons) + ", old_buttons "
-			+ Hex(gState.old_buttons) + ", bypassed "
-			+ Hex(gState.bypassed_buttons) + (gState.altdown ? ", Option" : "")
+			+ HexText(fChecker.ApplicationButtons()) + ", virtual "
+			+ HexText(gState.old_internal_buttons) + ", old_buttons "
+			+ HexText(gState.old_buttons) + ", bypassed "
+			+ HexText(gState.bypassed_buttons) + (gState.altdown ? ", Option" : "")
 			+ "\n";
 	}
 	if (!ok) {
