@@ -62,20 +62,22 @@ protected:
 
 	// Runs the generator on input with an old header in place; returns its
 	// exit status and its standard error.
-	int Run(const std::string& input, std::string* errors)
+	int Run(const std::string& input, std::string* errors,
+		const std::string& options = "")
 	{
 		WriteFile(Header(), kOldHeader);
-		return RunOn(input, Header(), errors);
+		return RunOn(input, Header(), errors, "", options);
 	}
 
-	// Runs the generator in the folder, after the shell commands before;
-	// returns its exit status and its standard error.
+	// Runs the generator in the folder, with options, after the shell
+	// commands before; returns its exit status and its standard error.
 	int RunOn(const std::string& input, const std::string& output,
-		std::string* errors, const std::string& before = "")
+		std::string* errors, const std::string& before = "",
+		const std::string& options = "")
 	{
 		std::string command = "cd '" + fFolder + "' && " + before + " '"
-			+ TANDEMIX_SETTINGS_GEN + "' '" + input + "' '" + output
-			+ "' 2>'" + fFolder + "/errors'";
+			+ TANDEMIX_SETTINGS_GEN + "' " + options + " '" + input + "' '"
+			+ output + "' 2>'" + fFolder + "/errors'";
 		int status = system(command.c_str());
 		*errors = ReadFile(fFolder + "/errors");
 		unlink((fFolder + "/errors").c_str());
@@ -284,4 +286,33 @@ TEST_F(SettingsGenTest, TheHeaderGetsTheUsualPermissions)
 	EXPECT_NE(ReadFile(fFolder + "/new.h").find("TANDEMIX_MINSCROLL"),
 		std::string::npos);
 	umask(mask);
+}
+
+
+// The lint is the loader's: a mistyped keyword, which would run as a shell
+// command on Haiku, is said, and with --strict it fails the build.
+TEST_F(SettingsGenTest, StrictTakesWarningsForErrors)
+{
+	WriteFile(Input(), "{\"cmd\": [\"PRIMARY_MOUSE_BUTTON\", \"beep\", "
+		"\"beep\", \"SECONDARY_MOUSE_BUTTON\", \"beep\", \"beep\", "
+		"\"TERTIARY_MOUSE_BUTTON\", \"SYSMSG_COPPY\", \"SYSMSG_PASTE\"]}");
+	std::string warning = Input() + ":1: warning: cmd[7] is \"SYSMSG_COPPY\": "
+		"looks like a misspelt SYSMSG_COPY; as written it runs as a shell "
+		"command line\n";
+
+	std::string errors;
+	EXPECT_EQ(Run(Input(), &errors), 0);
+	EXPECT_EQ(errors, warning);
+	EXPECT_NE(ReadFile(Header()), kOldHeader);
+
+	EXPECT_EQ(Run(Input(), &errors, "--strict"), 2);
+	EXPECT_EQ(errors, warning + Input() + ": 1 warning, and --strict takes "
+		"them for errors\n");
+	struct stat status;
+	EXPECT_NE(stat(Header().c_str(), &status), 0);
+
+	// A file without warnings goes through --strict.
+	WriteFile(Input(), "{\"minscroll\": 4}");
+	EXPECT_EQ(Run(Input(), &errors, "--strict"), 0);
+	EXPECT_EQ(errors, "");
 }
