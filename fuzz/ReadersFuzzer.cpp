@@ -17,7 +17,8 @@
 //      tool reads one: through the line reader, from memory and from a file,
 //      which must give the same lines, and the trace reader, which must hand
 //      on its entries in order and of the kind it chose, and stop at a line
-//      too long
+//      too long; the entries are replayed as the tool replays them, a trace
+//      of relative motion through the input server model
 //   5  a size (1 byte) and a settings file, read from a file as the loader
 //      reads one, which must give what reading the text gives; the size
 //      byte may stretch the file to about the largest size read, or beyond,
@@ -52,6 +53,7 @@
 #include "Explain.h"
 #include "LineReader.h"
 #include "RecordingRunner.h"
+#include "Replayer.h"
 #include "SettingsFile.h"
 #include "SettingsJson.h"
 #include "StrictJson.h"
@@ -491,11 +493,29 @@ ReadLines(LineReader& reader)
 }
 
 
-// Collects what the trace reader hands on and checks it as it comes.
+// What a replay makes of each entry must read back as the tool writes it.
+class CheckingOutput : public ReplayOutput {
+public:
+	virtual void Comment(const TraceEntry&)
+	{
+	}
+
+	virtual void Step(const ReplayStep& step)
+	{
+		for (const std::unique_ptr<BMessage>& event : step.events)
+			CheckEventRoundTrip(*event, "an event of a replay");
+	}
+};
+
+
+// Collects what the trace reader hands on, checks it as it comes, and
+// replays it as the tool does, through the input server model for a trace
+// of relative motion.
 class TraceChecker : public TraceHandler {
 public:
 	TraceChecker(const std::string& text)
 		:
+		fReplayer(&fOutput),
 		fText(text),
 		fLastLine(0),
 		fKindKnown(false),
@@ -521,6 +541,7 @@ public:
 			sEventsFed++;
 			CheckEventRoundTrip(entry.event, "an event of a trace read whole");
 		}
+		fReplayer.Replay(entry, kind);
 	}
 
 	virtual void HandleError(const std::string& message)
@@ -533,6 +554,8 @@ public:
 	int32 Errors() const { return fErrors; }
 
 private:
+	CheckingOutput		fOutput;
+	Replayer			fReplayer;
 	const std::string&	fText;
 	int32				fLastLine;
 	bool				fKindKnown;
@@ -576,6 +599,8 @@ CheckTraceReading(const std::string& input)
 		&& text.find('\n', read) - read <= maxLength)
 		Fail("a line read as too long that is not", text);
 
+	gSettings = kBuiltinSettings;
+	gState = FilterState();
 	LineReader again(text, maxLength);
 	TraceChecker checker(text);
 	bool good = ReadTrace(again, "t", &checker);
