@@ -40,6 +40,7 @@ Pipeline::Pipeline(OutputQueue* output)
 	:
 	fModel(NoScreenEdge()),
 	fTranslator(output),
+	fMove(B_MOUSE_MOVED),
 	fObserver(NULL)
 {
 	fModel.AddFilter(&fFilter);
@@ -104,14 +105,12 @@ Pipeline::_HandleFrame(const Frame& frame)
 	RecordGroup groups[kGroupCount];
 	int32 count = fMouse.Build(frame, events, groups);
 
-	bool unchanged = true;
-	for (int32 i = 0; i < count; i++) {
-		// The batches are emptied after every use.
-		EventBatch& batch = fBatches[i];
-		fModel.Dispatch(events[i], &batch);
-		if (batch.CountEvents() != 1 || !batch.IsIncoming(0))
-			unchanged = false;
-	}
+	// The events of one report reach the input server's event loop
+	// together, as one batch.
+	fModel.DispatchBatch(events, count, &fBatch);
+	bool unchanged = fBatch.CountEvents() == count;
+	for (int32 i = 0; unchanged && i < count; i++)
+		unchanged = fBatch.IsIncoming(i);
 
 	const InputRecord& end = frame.records.back();
 	if (unchanged) {
@@ -120,31 +119,23 @@ Pipeline::_HandleFrame(const Frame& frame)
 		fTranslator.PointerMoved(fModel.Pointer());
 	} else {
 		// The records the filter has no use for first, in their order; then
-		// what became of the events, in the order the input server handled
-		// them.
+		// what became of the events, in the order the input server handed
+		// them on.
 		for (size_t i = 0; i + 1 < frame.records.size(); i++) {
 			if (GroupOf(frame.records[i]) == kGroupCount)
 				fTranslator.Pass(frame.records[i], &frame);
 		}
-		for (int32 i = 0; i < count; i++) {
-			const EventBatch& batch = fBatches[i];
-			for (int32 j = 0; j < batch.CountEvents(); j++) {
-				const BMessage* event = batch.EventAt(j);
-				if (!batch.IsIncoming(j)) {
-					fTranslator.Translate(*event);
-					continue;
-				}
-				_PassGroup(frame, groups[i]);
-				BPoint where;
-				if (event->FindPoint("where", &where) == B_OK)
-					fTranslator.PointerMoved(where);
-			}
+		for (int32 i = 0; i < fBatch.CountEvents(); i++) {
+			const BMessage* event = fBatch.EventAt(i);
+			if (fBatch.IsIncoming(i))
+				_PassEvent(frame, groups[fBatch.SourceAt(i)], *event);
+			else
+				fTranslator.Translate(*event);
 		}
 		fTranslator.EndFrame(end);
 	}
 
-	for (int32 i = 0; i < count; i++)
-		fBatches[i].MakeEmpty();
+	fBatch.MakeEmpty();
 	if (fMouse.Buttons() == 0)
 		_KeepPointerExact();
 	_Observe(frame.records.data(), frame.records.size());
@@ -167,16 +158,54 @@ Pipeline::_HandleModifierKey(const InputRecord& record)
 		return;
 	}
 
-	EventBatch& batch = fBatches[0];
-	fModel.Dispatch(event, &batch);
-	for (int32 i = 0; i < batch.CountEvents(); i++) {
-		if (batch.IsIncoming(i))
+	fModel.Dispatch(event, &fBatch);
+	for (int32 i = 0; i < fBatch.CountEvents(); i++) {
+		if (fBatch.IsIncoming(i))
 			fTranslator.Pass(record);
 		else
-			fTranslator.Translate(*batch.EventAt(i));
+			fTranslator.Translate(*fBatch.EventAt(i));
 	}
-	batch.MakeEmpty();
+	fBatch.MakeEmpty();
 	_Observe(&record, 1);
+}
+
+
+/*!	An event of the frame that went on unchanged while others did not. Its
+	records go on as they came, once the pointer is where the event starts:
+	the press or release of a report carries the report's motion, and so
+	does an event made in its place, so the motion may be out already.
+*/
+void
+Pipeline::_PassEvent(const Frame& frame, RecordGroup group,
+	const BMessage& event)
+{
+	BPoint where;
+	if (event.FindPoint("where", &where) != B_OK) {
+		_PassGroup(frame, group);
+		return;
+	}
+
+	if (group == kMotionGroup) {
+		BPoint pointer = fTranslator.Pointer();
+		if (pointer == where)
+			return;
+		if (pointer + BPoint((float)frame.relX, (float)frame.relY) == where) {
+			_PassGroup(frame, group);
+			fTranslator.PointerMoved(where);
+			return;
+		}
+	}
+
+	// A press or release moves the pointer to its "where" first, as the
+	// motion of its report; so does motion that cannot go on as its own
+	// records.
+	if (fTranslator.Pointer() != where) {
+		fMove.MakeEmpty();
+		fMove.AddPoint("where", where);
+		fTranslator.Translate(fMove);
+	}
+	if (group != kMotionGroup)
+		_PassGroup(frame, group);
 }
 
 

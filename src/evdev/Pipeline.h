@@ -58,6 +58,8 @@ public:
 private:
 			void				_HandleFrame(const Frame& frame);
 			void				_HandleModifierKey(const InputRecord& record);
+			void				_PassEvent(const Frame& frame,
+									RecordGroup group, const BMessage& event);
 			void				_PassGroup(const Frame& frame,
 									RecordGroup group);
 			void				_KeepPointerExact();
@@ -70,7 +72,9 @@ private:
 			WheelEnhanceFilter	fFilter;
 			InputServerModel	fModel;
 			EventTranslator		fTranslator;
-			EventBatch			fBatches[kGroupCount];
+			EventBatch			fBatch;
+			BMessage			fMove;
+				// moves the translator's pointer
 			PipelineObserver*	fObserver;
 			std::vector<InputRecord> fLog;
 };
