@@ -179,3 +179,11 @@ Zqsystem(char* incommand)
 {
 	CommandRunner::Run(incommand);
 }
+
+
+// It runs each command to its start on the caller's thread: there is no
+// thread to wait for.
+void
+WaitForCommandThreads()
+{
+}

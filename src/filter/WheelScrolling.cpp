@@ -25,21 +25,20 @@ WheelEnhanceFilter::_ModifiersChanged(BMessage* message, BList* outList)
 	gState.altdown = (modifiers & B_OPTION_KEY) != 0;
 
 	if (gState.altdown && gState.old_internal_buttons != 0) {
-		// Stepping aside: let go of every virtual button first, then pass
-		// the modifier change itself on.
-		gState.old_internal_buttons = 0;
-		gState.old_buttons = 0;
-
+		// Stepping aside: let go of every virtual button first, where the
+		// pointer is, then pass the modifier change itself on.
 		BMessage* release = _AppendEvent(outList, B_MOUSE_UP);
-		release->AddPoint("where", gState.mousedown);
+		if (release == NULL)
+			return B_DISPATCH_MESSAGE;
+		release->AddPoint("where", gState.last_where);
 		release->AddInt32("modifiers", modifiers);
 		release->AddInt32("buttons", 0);
 
-		BMessage* copy = new BMessage(*message);
-		if (!outList->AddItem(copy)) {
-			delete copy;
-			throw std::bad_alloc();
-		}
+		if (!_Append(outList, new(std::nothrow) BMessage(*message)))
+			return B_DISPATCH_MESSAGE;
+
+		gState.old_internal_buttons = 0;
+		gState.old_buttons = 0;
 	}
 
 	return B_DISPATCH_MESSAGE;
@@ -58,6 +57,8 @@ WheelEnhanceFilter::_WheelChanged(BMessage* message, BList* outList)
 	message->FindFloat("be:wheel_delta_y", &deltay);
 
 	BMessage* wheel = _AppendEvent(outList, B_MOUSE_WHEEL_CHANGED);
+	if (wheel == NULL)
+		return B_DISPATCH_MESSAGE;
 
 	if (gState.shiftdown)
 		std::swap(deltax, deltay);
@@ -84,12 +85,20 @@ WheelEnhanceFilter::_MouseMoved(BMessage* message, BList* outList)
 	message->FindInt32("buttons", &buttons);
 
 	// Masks beyond the three buttons (or negative ones) never scroll.
-	if (buttons < 0 || buttons >= kScrollMaskCount
-		|| !gSettings.scrollmousedown[buttons])
+	bool scrolls = buttons >= 0 && buttons < kScrollMaskCount
+		&& gSettings.scrollmousedown[buttons];
+
+	// While a virtual button is down, the filter keeps track of the
+	// pointer, where Option lets go of it.
+	if (!scrolls && gState.old_internal_buttons == 0)
 		return B_DISPATCH_MESSAGE;
 
 	BPoint mousepoint;
 	message->FindPoint("where", &mousepoint);
+	if (gState.old_internal_buttons != 0)
+		gState.last_where = mousepoint;
+	if (!scrolls)
+		return B_DISPATCH_MESSAGE;
 
 	int index = gState.controldown ? 1 : 0;
 	float deltax = (mousepoint.x - gState.mousedown.x)
@@ -104,22 +113,29 @@ WheelEnhanceFilter::_MouseMoved(BMessage* message, BList* outList)
 		&& !(threshold < (double)deltay * deltay))
 		return B_DISPATCH_MESSAGE;
 
-	if (gState.old_internal_buttons != 0) {
+	bool releases = gState.old_internal_buttons != 0;
+	if (releases) {
 		// Applications see the virtual buttons go up before any scrolling.
 		// Motion rarely gets here, so only here is "modifiers" looked up.
 		int32 modifiers = 0;
 		message->FindInt32("modifiers", &modifiers);
 		BMessage* release = _AppendEvent(outList, B_MOUSE_UP);
+		if (release == NULL)
+			return B_DISPATCH_MESSAGE;
 		release->AddPoint("where", mousepoint);
 		release->AddInt32("modifiers", modifiers);
 		release->AddInt32("buttons", 0);
-		gState.old_internal_buttons = 0;
 	}
 
 	BMessage* wheel = _AppendEvent(outList, B_MOUSE_WHEEL_CHANGED);
+	if (wheel == NULL)
+		return B_DISPATCH_MESSAGE;
 	if (gState.shiftdown)
 		std::swap(deltax, deltay);
 	wheel->AddFloat("be:wheel_delta_x", deltax);
 	wheel->AddFloat("be:wheel_delta_y", deltay);
+
+	if (releases)
+		gState.old_internal_buttons = 0;
 	return B_DISPATCH_MESSAGE;
 }

@@ -17,5 +17,10 @@ void Zqsystem(char* incommand);
 // The thread body: starts the shell on the command, then frees its copy.
 int32 Zqsystemthreadproc(char* command);
 
+// Waits until every thread Zqsystem() started has left the add-on's code,
+// which each does within milliseconds, once its shell process exists. The
+// filter calls it as it goes, before the add-on can be unloaded.
+void WaitForCommandThreads();
+
 
 #endif	// _ZQSYSTEM_H

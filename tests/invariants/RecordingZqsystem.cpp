@@ -35,6 +35,13 @@ Zqsystem(char* incommand)
 }
 
 
+// Starts no thread: nothing to wait for.
+void
+WaitForCommandThreads()
+{
+}
+
+
 namespace RecordedCommands {
 
 void
