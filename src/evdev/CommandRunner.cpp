@@ -18,7 +18,7 @@
 
 #include <vector>
 
-#include "Zqsystem.h"
+#include "ShellRunner.h"
 
 
 namespace {
@@ -175,15 +175,15 @@ Run(const char* command)
 
 // The filter hands its shell commands to this runner.
 void
-Zqsystem(char* incommand)
+RunShellCommand(char* command)
 {
-	CommandRunner::Run(incommand);
+	CommandRunner::Run(command);
 }
 
 
 // It runs each command to its start on the caller's thread: there is no
 // thread to wait for.
 void
-WaitForCommandThreads()
+WaitForShellCommands()
 {
 }

@@ -11,7 +11,7 @@
 
 #include <new>
 
-#include "Zqsystem.h"
+#include "ShellRunner.h"
 
 
 BInputServerFilter*
@@ -34,7 +34,7 @@ WheelEnhanceFilter::~WheelEnhanceFilter()
 {
 	// The input server unloads the add-on right after this: no thread may
 	// still be in its code then.
-	WaitForCommandThreads();
+	WaitForShellCommands();
 }
 
 

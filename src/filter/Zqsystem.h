@@ -18,8 +18,9 @@ void Zqsystem(char* incommand);
 int32 Zqsystemthreadproc(char* command);
 
 // Waits until every thread Zqsystem() started has left the add-on's code,
-// which each does within milliseconds, once its shell process exists. The
-// filter calls it as it goes, before the add-on can be unloaded.
+// which each does within milliseconds, once its shell process exists; the
+// add-on's runner seam waits with it when the filter goes, before the
+// add-on can be unloaded.
 void WaitForCommandThreads();
 
 

@@ -38,6 +38,10 @@ const StreamCase kBuiltinCases[] = {
 	{ "released with motion in one report: the release is there too",
 		"BTN_LEFT 1 | REL_X -3, REL_Y 2, BTN_LEFT 0",
 		"BTN_LEFT 1 | REL_X -3, REL_Y 2, BTN_LEFT 0" },
+	{ "Option after a drag lets go of the button where the pointer is",
+		"BTN_LEFT 1 | REL_X 200 | KEY_LEFTMETA 1 | BTN_LEFT 0 | KEY_LEFTMETA 0",
+		"BTN_LEFT 1 | REL_X 200 | BTN_LEFT 0 ~ KEY_LEFTMETA 1 | BTN_LEFT 0 ~ "
+		"KEY_LEFTMETA 0" },
 	{ "the middle button pressed with motion in one report: the pointer "
 			"moves, and scrolling starts with the next report",
 		"BTN_MIDDLE 1, REL_X 30 | REL_X 10 | BTN_MIDDLE 0",
@@ -205,7 +209,7 @@ TEST_F(PipelineTest, CommandsAndOptionsComeOutAsApplicationsTakeThem)
 	});
 
 	for (const SettingsCase& row : kSettingsCases) {
-		gSettings = FilterSettings();
+		gSettings = kBuiltinSettings;
 		SetCommand(row.chord, row.command);
 		gSettings.swallowclick[row.chord] = false;
 		TranslatorOptions options;
@@ -249,7 +253,7 @@ TEST_F(PipelineTest, WheelRemaindersAddUpExactly)
 	};
 
 	for (const WheelCase& row : cases) {
-		gSettings = FilterSettings();
+		gSettings = kBuiltinSettings;
 		gSettings.factorY[0] = row.factor;
 		std::vector<InputRecord> input;
 		for (int32 i = 0; i < 1000; i++) {
