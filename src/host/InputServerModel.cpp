@@ -49,7 +49,7 @@ InputServerModel::DispatchBatch(BMessage* const* events, int32 count,
 	fEvents.clear();
 	try {
 		for (int32 i = 0; i < count; i++)
-			fEvents.push_back(Pending{ events[i], i, true });
+			fEvents.push_back(Pending{ events[i], i, false });
 
 		for (int32 i = 0; i < fFilters.CountItems(); i++)
 			_RunFilter((BInputServerFilter*)fFilters.ItemAtFast(i));
@@ -62,8 +62,9 @@ InputServerModel::DispatchBatch(BMessage* const* events, int32 count,
 		for (size_t i = 0; i < fEvents.size(); i++) {
 			Pending& pending = fEvents[i];
 			_HandOn(pending.event);
-			batch->_Add(pending.event, !pending.incoming, pending.source);
-			pending.incoming = true;
+			batch->_Add(pending.event, pending.made, pending.source);
+			pending.made = false;
+				// the batch's to free from now on
 		}
 		fEvents.clear();
 	} catch (...) {
@@ -163,7 +164,7 @@ InputServerModel::_RunFilter(BInputServerFilter* filter)
 		}
 
 		fEvents.erase(fEvents.begin() + index);
-		if (!pending.incoming)
+		if (pending.made)
 			delete pending.event;
 
 		if (result != B_DISPATCH_MESSAGE) {
@@ -184,7 +185,7 @@ InputServerModel::_RunFilter(BInputServerFilter* filter)
 		}
 		for (int32 i = 0; i < added.CountItems(); i++) {
 			fEvents.insert(fEvents.begin() + index + i, Pending{
-				(BMessage*)added.ItemAtFast(i), pending.source, false });
+				(BMessage*)added.ItemAtFast(i), pending.source, true });
 		}
 		index += added.CountItems();
 	}
@@ -258,7 +259,7 @@ void
 InputServerModel::_FreeMade()
 {
 	for (const Pending& pending : fEvents) {
-		if (!pending.incoming)
+		if (pending.made)
 			delete pending.event;
 	}
 	fEvents.clear();

@@ -106,7 +106,9 @@ private:
 			struct Pending {
 				BMessage*		event;
 				int32			source;
-				bool			incoming;
+					// the index of the incoming event it stands for
+				bool			made;
+					// by a filter: the model frees it unless it goes on
 			};
 
 			void				_RunFilter(BInputServerFilter* filter);
