@@ -170,10 +170,12 @@ Pipeline::_HandleModifierKey(const InputRecord& record)
 }
 
 
-/*!	An event of the frame that went on unchanged while others did not. Its
-	records go on as they came, once the pointer is where the event starts:
-	the press or release of a report carries the report's motion, and so
-	does an event made in its place, so the motion may be out already.
+/*!	An event of the frame that went on unchanged while others of the frame
+	did not. A press or release carries its report's motion, and so does an
+	event a filter made in place of one, so the pointer may already be where
+	the report's motion event goes: motion records go on only when they take
+	the pointer to the event's "where", and otherwise the pointer is moved
+	there; a press or release moves it there before its button records.
 */
 void
 Pipeline::_PassEvent(const Frame& frame, RecordGroup group,
