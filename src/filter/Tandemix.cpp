@@ -54,34 +54,34 @@ filter_result
 WheelEnhanceFilter::Filter(BMessage* message, BList* outList)
 {
 	int32 firstAppended = outList->CountItems();
-	fOutOfMemory = false;
+	filter_result result;
+	switch (message->what) {
+		case B_MODIFIERS_CHANGED:
+			result = _ModifiersChanged(message, outList);
+			break;
+		case B_MOUSE_WHEEL_CHANGED:
+			result = _WheelChanged(message, outList);
+			break;
+		case B_MOUSE_DOWN:
+			result = _MouseDown(message, outList);
+			break;
+		case B_MOUSE_UP:
+			result = _MouseUp(message, outList);
+			break;
+		case B_MOUSE_MOVED:
+			result = _MouseMoved(message, outList);
+			break;
+		default:
+			return B_DISPATCH_MESSAGE;
+	}
 
-	filter_result result = _Handle(message, outList);
 	if (fOutOfMemory) {
+		// Only read here, and cleared: it is false whenever a call begins.
+		fOutOfMemory = false;
 		_GoOnUnchanged(message, outList, firstAppended);
 		return B_DISPATCH_MESSAGE;
 	}
 	return result;
-}
-
-
-filter_result
-WheelEnhanceFilter::_Handle(BMessage* message, BList* outList)
-{
-	switch (message->what) {
-		case B_MODIFIERS_CHANGED:
-			return _ModifiersChanged(message, outList);
-		case B_MOUSE_WHEEL_CHANGED:
-			return _WheelChanged(message, outList);
-		case B_MOUSE_DOWN:
-			return _MouseDown(message, outList);
-		case B_MOUSE_UP:
-			return _MouseUp(message, outList);
-		case B_MOUSE_MOVED:
-			return _MouseMoved(message, outList);
-		default:
-			return B_DISPATCH_MESSAGE;
-	}
 }
 
 

@@ -40,7 +40,6 @@ private:
 			filter_result		_MouseDown(BMessage* message, BList* outList);
 			filter_result		_MouseUp(BMessage* message, BList* outList);
 
-			filter_result		_Handle(BMessage* message, BList* outList);
 			void				_GoOnUnchanged(BMessage* message,
 									BList* outList, int32 firstAppended);
 

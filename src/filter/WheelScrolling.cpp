@@ -53,20 +53,19 @@ WheelEnhanceFilter::_MouseMoved(BMessage* message, BList* outList)
 	message->FindInt32("buttons", &buttons);
 
 	// Masks beyond the three buttons (or negative ones) never scroll.
-	bool scrolls = buttons >= 0 && buttons < kScrollMaskCount
-		&& gSettings.scrollmousedown[buttons];
-
-	// While a virtual button is down, the filter keeps track of the
-	// pointer, where Option lets go of it.
-	if (!scrolls && gState.old_internal_buttons == 0)
+	if (buttons < 0 || buttons >= kScrollMaskCount
+		|| !gSettings.scrollmousedown[buttons]) {
+		// While a virtual button is down, the filter keeps track of the
+		// pointer, where Option lets go of it.
+		if (gState.old_internal_buttons != 0)
+			message->FindPoint("where", &gState.last_where);
 		return B_DISPATCH_MESSAGE;
+	}
 
 	BPoint mousepoint;
 	message->FindPoint("where", &mousepoint);
 	if (gState.old_internal_buttons != 0)
 		gState.last_where = mousepoint;
-	if (!scrolls)
-		return B_DISPATCH_MESSAGE;
 
 	int index = gState.controldown ? 1 : 0;
 	float deltax = (mousepoint.x - gState.mousedown.x)
