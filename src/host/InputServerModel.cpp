@@ -163,31 +163,38 @@ InputServerModel::_RunFilter(BInputServerFilter* filter)
 			continue;
 		}
 
-		fEvents.erase(fEvents.begin() + index);
 		if (pending.made)
 			delete pending.event;
 
-		if (result != B_DISPATCH_MESSAGE) {
-			// Skipping an event drops whatever the filter added for it.
+		// Skipping an event drops whatever the filter added for it.
+		int32 count = result == B_DISPATCH_MESSAGE ? added.CountItems() : 0;
+		if (count == 0) {
+			fEvents.erase(fEvents.begin() + index);
 			for (int32 i = 0; i < added.CountItems(); i++)
 				delete (BMessage*)added.ItemAtFast(i);
 			continue;
 		}
 
-		for (int32 i = 0; i < added.CountItems(); i++)
+		// The added events take the event's place, the first one in it.
+		for (int32 i = 0; i < count; i++)
 			Prepare((BMessage*)added.ItemAtFast(i));
-		try {
-			fEvents.reserve(fEvents.size() + added.CountItems());
-		} catch (...) {
-			for (int32 i = 0; i < added.CountItems(); i++)
-				delete (BMessage*)added.ItemAtFast(i);
-			throw;
+		fEvents[index] = Pending{ (BMessage*)added.ItemAtFast(0),
+			pending.source, true };
+		if (count > 1) {
+			try {
+				fEvents.insert(fEvents.begin() + index + 1, count - 1,
+					Pending{ NULL, pending.source, false });
+			} catch (...) {
+				for (int32 i = 1; i < count; i++)
+					delete (BMessage*)added.ItemAtFast(i);
+				throw;
+			}
+			for (int32 i = 1; i < count; i++) {
+				fEvents[index + i] = Pending{ (BMessage*)added.ItemAtFast(i),
+					pending.source, true };
+			}
 		}
-		for (int32 i = 0; i < added.CountItems(); i++) {
-			fEvents.insert(fEvents.begin() + index + i, Pending{
-				(BMessage*)added.ItemAtFast(i), pending.source, true });
-		}
-		index += added.CountItems();
+		index += count;
 	}
 }
 
