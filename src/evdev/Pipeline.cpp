@@ -11,6 +11,8 @@
 
 #include <math.h>
 
+#include "Settings.h"
+
 
 static bigtime_t sInputTime = 0;
 
@@ -31,6 +33,10 @@ NoScreenEdge()
 }
 
 
+// The chord of the tertiary button pressed from rest.
+static const int32 kTertiaryChord = 6;
+
+
 // The pointer is a pair of floats; far from its start, whole steps of motion
 // would no longer add up exactly.
 static const float kFarPointer = 1 << 20;
@@ -41,7 +47,8 @@ Pipeline::Pipeline(OutputQueue* output)
 	fModel(NoScreenEdge()),
 	fTranslator(output),
 	fMove(B_MOUSE_MOVED),
-	fObserver(NULL)
+	fObserver(NULL),
+	fButtonsBefore(0)
 {
 	fModel.AddFilter(&fFilter);
 	fTranslator.SetPointer(fModel.Pointer());
@@ -52,6 +59,14 @@ Pipeline::Pipeline(OutputQueue* output)
 Pipeline::~Pipeline()
 {
 	set_system_time_hook(NULL);
+}
+
+
+void
+Pipeline::SetOptions(const TranslatorOptions& options)
+{
+	fTranslator.SetOptions(options);
+	fMiddleClick.SetEnabled(options.middleClick);
 }
 
 
@@ -90,6 +105,7 @@ Pipeline::Finish()
 		_HandleFrame(fFramer.Current());
 		fFramer.NextFrame();
 	}
+	fMiddleClick.Cancel();
 	fTranslator.ReleaseAll();
 	_Observe(NULL, 0);
 }
@@ -109,11 +125,25 @@ Pipeline::_HandleFrame(const Frame& frame)
 	// together, as one batch.
 	fModel.DispatchBatch(events, count, &fBatch);
 	bool unchanged = fBatch.CountEvents() == count;
-	for (int32 i = 0; unchanged && i < count; i++)
-		unchanged = fBatch.IsIncoming(i);
+	bool buttonSent = false;
+	bool scrolled = false;
+	for (int32 i = 0; i < fBatch.CountEvents(); i++) {
+		if (!fBatch.IsIncoming(i) || fBatch.SourceAt(i) != i)
+			unchanged = false;
+		uint32 what = fBatch.EventAt(i)->what;
+		if (what == B_MOUSE_DOWN || what == B_MOUSE_UP)
+			buttonSent = true;
+		else if (what == B_MOUSE_WHEEL_CHANGED)
+			scrolled = true;
+	}
+	int32 buttons = fMouse.Buttons();
+	bool middleClick = fMiddleClick.FrameHandled(fButtonsBefore, buttons,
+		gSettings.swallowclick[kTertiaryChord], buttonSent, scrolled,
+		gState.altdown);
+	fButtonsBefore = buttons;
 
 	const InputRecord& end = frame.records.back();
-	if (unchanged) {
+	if (unchanged && !middleClick) {
 		// The frame goes on as it came, every record in its place.
 		fTranslator.PassFrame(frame);
 		fTranslator.PointerMoved(fModel.Pointer());
@@ -132,6 +162,8 @@ Pipeline::_HandleFrame(const Frame& frame)
 			else
 				fTranslator.Translate(*event);
 		}
+		if (middleClick)
+			fTranslator.Click(BTN_MIDDLE);
 		fTranslator.EndFrame(end);
 	}
 
@@ -166,6 +198,8 @@ Pipeline::_HandleModifierKey(const InputRecord& record)
 			fTranslator.Translate(*fBatch.EventAt(i));
 	}
 	fBatch.MakeEmpty();
+	if (gState.altdown)
+		fMiddleClick.Cancel();
 	_Observe(&record, 1);
 }
 

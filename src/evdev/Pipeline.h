@@ -12,6 +12,7 @@
 #include "EventTranslator.h"
 #include "Framer.h"
 #include "InputServerModel.h"
+#include "MiddleClick.h"
 #include "ModifierKeys.h"
 #include "MouseDevice.h"
 #include "OutputQueue.h"
@@ -43,8 +44,7 @@ public:
 								Pipeline(OutputQueue* output);
 								~Pipeline();
 
-			void				SetOptions(const TranslatorOptions& options)
-									{ fTranslator.SetOptions(options); }
+			void				SetOptions(const TranslatorOptions& options);
 			void				SetWarningHandler(
 									EventTranslator::WarningHandler handler)
 									{ fTranslator.SetWarningHandler(handler); }
@@ -77,6 +77,9 @@ private:
 			BMessage			fMove;
 				// moves the translator's pointer
 			PipelineObserver*	fObserver;
+			MiddleClick			fMiddleClick;
+			int32				fButtonsBefore;
+				// the physical buttons after the last frame
 			std::vector<InputRecord> fLog;
 };
 
