@@ -411,7 +411,7 @@ TEST(MessageTest, StringsComeBackIntact)
 		EXPECT_EQ(string, found);
 	}
 	EXPECT_EQ(B_BAD_VALUE, message.AddString("string", NULL));
-	EXPECT_EQ(B_BAD_VALUE, message.FindString("string", NULL));
+	EXPECT_EQ(B_BAD_VALUE, message.FindString("string", (const char**)NULL));
 }
 
 
