@@ -187,8 +187,7 @@ TEST_F(ZqsystemTest, ThreadEndsOnceTheCommandHasStarted)
 
 	errno = 0;
 	EXPECT_EQ(waitpid(-1, NULL, WNOHANG), -1);
-	const int error = errno;
-	EXPECT_EQ(error, ECHILD);
+	EXPECT_EQ(errno, ECHILD);
 
 	EXPECT_TRUE(WaitForFile(fFolder.File("started")));
 	ASSERT_TRUE(WaitForFile(fFolder.File("done")));
@@ -249,8 +248,7 @@ TEST_F(ZqsystemTest, StartsTheCommandFromANamedThreadOfLowerPriority)
 {
 	errno = 0;
 	const int callerNice = getpriority(PRIO_PROCESS, 0);
-	const int error = errno;
-	ASSERT_EQ(error, 0);
+	ASSERT_EQ(errno, 0);
 	if (callerNice >= 19)
 		GTEST_SKIP() << "the tests already run at the lowest priority";
 

@@ -8,8 +8,9 @@
  * its index, take constant time however many there are.
  *
  * As on Haiku, a Find...() that fails sets its output to zero (FindString()
- * and FindData() to NULL), and GetInfo() by name reports a count of 0 for a
- * field it does not find.
+ * and FindData() to NULL), GetInfo() by name reports a count of 0 for a
+ * field it does not find, and AddData() and ReplaceData() take no value of
+ * 0 bytes.
  */
 #ifndef _MESSAGE_H
 #define _MESSAGE_H

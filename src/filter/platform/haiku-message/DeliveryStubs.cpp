@@ -4,10 +4,8 @@
  * areas, messengers, loopers, the token space, the kernel's message format,
  * entry_ref, BPath, BString. The filter builds, reads and hands back messages
  * and never reaches any of it, so each of these stops the program with a
- * message naming what was called. Only create_port() and delete_port(),
- * which the message cache's set-up calls for its reply ports, fail politely:
- * a message that needs a reply port then fails to send, as it would on a
- * Haiku whose ports had run out.
+ * message naming what was called (create_port() and delete_port(), which
+ * the set-up of the message cache calls, are in MessageCacheInit.cpp).
  *
  * The symbols are defined by their linker names, so that none of the classes
  * (several with virtual functions and base classes of their own) has to be
@@ -108,20 +106,6 @@ ABORTING_STUB(port_buffer_size_etc, "port_buffer_size_etc()")
 ABORTING_STUB(port_count, "port_count()")
 ABORTING_STUB(set_port_owner, "set_port_owner()")
 ABORTING_STUB(_get_port_info, "get_port_info()")
-
-
-port_id
-create_port(int32 /*capacity*/, const char* /*name*/)
-{
-	return B_NO_MORE_PORTS;
-}
-
-
-status_t
-delete_port(port_id /*port*/)
-{
-	return B_BAD_PORT_ID;
-}
 
 
 // The application and its messenger: there is none, as in an add-on loaded
