@@ -2,6 +2,9 @@
 # Installs every Debian package that the build, the tests, the tools, the
 # benchmarks (caps2esc and strace for the pipeline benchmark), the fuzzer and
 # the Debian package need, skipping those already present.
+# "setup.sh haiku-cross" also installs what building Haiku's cross compiler
+# and the add-on for Haiku takes (packaging/haiku/cross-toolchain.sh runs it):
+# GCC's and binutils' sources and their build dependencies.
 set -euo pipefail
 
 packages=(
@@ -14,6 +17,16 @@ packages=(
 	python3 time
 	dpkg-dev help2man lintian
 )
+if [ "${1:-}" = haiku-cross ]; then
+	packages+=(
+		gcc-11-source binutils-source
+		libgmp-dev libmpfr-dev libmpc-dev libisl-dev zlib1g-dev
+		flex bison texinfo gawk nasm patch xz-utils
+	)
+elif [ $# -gt 0 ]; then
+	echo "setup: unknown package group '$1' (known: haiku-cross)" >&2
+	exit 2
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -13,7 +13,7 @@
 # Environment: TANDEMIX_HAIKU_SHARED, the folder with the Haiku source subset
 # and the GCC patchset (default ../shared/haiku beside the checkout);
 # TANDEMIX_CACHE, the cache folder (see cache-dir.sh).
-# Packages: scripts/setup-haiku.sh installs them.
+# Packages: "scripts/setup.sh haiku-cross" installs them; this runs it.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -34,6 +34,8 @@ done
 case $jobs in
 	''|*[!0-9]*|0) echo "cross-toolchain: -j wants a positive number, not '$jobs'" >&2; exit 2 ;;
 esac
+
+bash "$here/../../scripts/setup.sh" haiku-cross >&2
 
 machine=x86_64-unknown-haiku
 shared=${TANDEMIX_HAIKU_SHARED:-$here/../../../shared/haiku}
@@ -68,8 +70,7 @@ for input in "$haikuArchive" "$gccPatchset" "$gccSource" "$gfdlPatch" "$binutils
 	if [ -z "$input" ] || [ ! -f "$input" ]; then
 		say "missing input ${input:-in $shared}"
 		say "the Haiku sources and the GCC patchset come from $shared;" \
-			"GCC and binutils from Debian's gcc-11-source and binutils-source" \
-			"(bash scripts/setup-haiku.sh installs them)"
+			"GCC and binutils from Debian's gcc-11-source and binutils-source"
 		exit 1
 	fi
 done
