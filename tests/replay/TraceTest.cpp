@@ -455,6 +455,9 @@ TEST(Trace, MalformedLinesSayWhatIsWrong)
 		{ "{\"what\": \"B_KEY_DOWN\", \"states\": {\"type\": \"uint8\", "
 			"\"data\": [1, 256]}}", "field \"states\" (uint8): 256 is out of "
 			"the byte range (0 to 255)" },
+		{ "{\"what\": \"B_KEY_DOWN\", \"states\": {\"type\": \"uint8\", "
+			"\"data\": []}}", "field \"states\" (uint8): a value has at least "
+			"one byte, got []" },
 		{ "{\"what\": \"B_MOUSE_UP\", \"x\": {\"type\": \"int8\", \"value\": "
 			"-129}}", "field \"x\" (int8): -129 is out of the int8 range (-128 "
 			"to 127)" },
