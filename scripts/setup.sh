@@ -15,14 +15,14 @@ packages=(
 	libevdev-dev evemu-tools interception-tools python3-yaml
 	interception-caps2esc strace
 	clang libclang-rt-dev clang-format
-	python3 time
+	python3 time xz-utils
 	dpkg-dev help2man lintian
 )
 if [ "${1:-}" = haiku-cross ]; then
 	packages+=(
 		gcc-11-source binutils-source
 		libgmp-dev libmpfr-dev libmpc-dev libisl-dev zlib1g-dev
-		flex bison texinfo gawk nasm patch xz-utils
+		flex bison texinfo gawk nasm patch
 	)
 elif [ $# -gt 0 ]; then
 	echo "setup: unknown package group '$1' (known: haiku-cross)" >&2
