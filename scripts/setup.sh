@@ -3,9 +3,15 @@
 # benchmarks (caps2esc and strace for the pipeline benchmark), the fuzzer, the
 # format check's advice (clang-format) and the Debian package need, skipping
 # those already present.
-# "setup.sh haiku-cross" also installs what building Haiku's cross compiler
-# and the add-on for Haiku takes (packaging/haiku/cross-toolchain.sh runs it):
-# GCC's and binutils' sources and their build dependencies.
+#
+# Usage: scripts/setup.sh [--package | --haiku-cross]
+#   --package      only what building the Debian package takes
+#                  (packaging/linux/build-deb.sh): no test, benchmark, fuzzer,
+#                  format or package-check tools
+#   --haiku-cross  also what building Haiku's cross compiler and the add-on
+#                  for Haiku takes (packaging/haiku/cross-toolchain.sh runs
+#                  it): GCC's and binutils' sources and their build
+#                  dependencies
 set -euo pipefail
 
 packages=(
@@ -18,14 +24,21 @@ packages=(
 	python3 time xz-utils
 	dpkg-dev help2man lintian
 )
-if [ "${1:-}" = haiku-cross ]; then
+if [ "${1:-}" = --package ]; then
+	packages=(
+		build-essential cmake pkg-config
+		nlohmann-json3-dev libcli11-dev libevdev-dev
+		python3
+		dpkg-dev help2man
+	)
+elif [ "${1:-}" = --haiku-cross ]; then
 	packages+=(
 		gcc-11-source binutils-source
 		libgmp-dev libmpfr-dev libmpc-dev libisl-dev zlib1g-dev
 		flex bison texinfo gawk nasm patch
 	)
 elif [ $# -gt 0 ]; then
-	echo "setup: unknown package group '$1' (known: haiku-cross)" >&2
+	echo "setup: unknown option $1 (usage: setup.sh [--package | --haiku-cross])" >&2
 	exit 2
 fi
 

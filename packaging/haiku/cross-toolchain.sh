@@ -13,7 +13,7 @@
 # Environment: TANDEMIX_HAIKU_SHARED, the folder with the Haiku source subset
 # and the GCC patchset (default ../shared/haiku beside the checkout);
 # TANDEMIX_CACHE, the cache folder (see cache-dir.sh).
-# Packages: "scripts/setup.sh haiku-cross" installs them; this runs it.
+# Packages: "scripts/setup.sh --haiku-cross" installs them; this runs it.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -35,7 +35,7 @@ case $jobs in
 	''|*[!0-9]*|0) echo "cross-toolchain: -j wants a positive number, not '$jobs'" >&2; exit 2 ;;
 esac
 
-bash "$here/../../scripts/setup.sh" haiku-cross >&2
+bash "$here/../../scripts/setup.sh" --haiku-cross >&2
 
 machine=x86_64-unknown-haiku
 shared=${TANDEMIX_HAIKU_SHARED:-$here/../../../shared/haiku}

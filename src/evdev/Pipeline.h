@@ -12,6 +12,7 @@
 #include "EventTranslator.h"
 #include "Framer.h"
 #include "InputServerModel.h"
+#include "MiddleClick.h"
 #include "ModifierKeys.h"
 #include "MouseDevice.h"
 #include "OutputQueue.h"
@@ -42,8 +43,7 @@ public:
 								Pipeline(OutputQueue* output);
 								~Pipeline();
 
-			void				SetOptions(const TranslatorOptions& options)
-									{ fTranslator.SetOptions(options); }
+			void				SetOptions(const TranslatorOptions& options);
 			void				SetWarningHandler(
 									EventTranslator::WarningHandler handler)
 									{ fTranslator.SetWarningHandler(handler); }
@@ -72,6 +72,9 @@ private:
 			EventTranslator		fTranslator;
 			EventBatch			fBatches[kGroupCount];
 			PipelineObserver*	fObserver;
+			MiddleClick			fMiddleClick;
+			int32				fButtonsBefore;
+				// the physical buttons after the last frame
 			std::vector<InputRecord> fLog;
 };
 
