@@ -30,14 +30,18 @@
 
 namespace {
 
-struct thread_entry {
-	thread_entry*	next;
+struct spawned_thread {
+	spawned_thread*	next;
 	thread_func		function;
 	void*			data;
 	char			name[B_OS_NAME_LENGTH];
 	int32			priority;
 	thread_id		id;
 	bool			resumed;
+	bool			ended;
+	status_t		result;
+	int32			waiters;
+		// threads in wait_for_thread(); the last one frees an ended entry
 };
 
 // Linux limits thread names to 15 characters plus the terminating NUL.
@@ -55,7 +59,7 @@ std::atomic<bool> gSpawnThreadFailure(false);
 
 pthread_mutex_t gThreadLock = PTHREAD_MUTEX_INITIALIZER;
 pthread_cond_t gThreadCondition = PTHREAD_COND_INITIALIZER;
-thread_entry* gThreads = NULL;
+spawned_thread* gThreads = NULL;
 
 
 thread_id
@@ -92,9 +96,9 @@ lower_priority(thread_id thread, int32 priority)
 
 // Takes a thread out of the registry; the caller holds gThreadLock.
 void
-unregister_thread(thread_entry* entry)
+unregister_thread(spawned_thread* entry)
 {
-	for (thread_entry** link = &gThreads; *link != NULL;
+	for (spawned_thread** link = &gThreads; *link != NULL;
 			link = &(*link)->next) {
 		if (*link == entry) {
 			*link = entry->next;
@@ -107,7 +111,7 @@ unregister_thread(thread_entry* entry)
 void*
 thread_entry_point(void* _entry)
 {
-	thread_entry* entry = (thread_entry*)_entry;
+	spawned_thread* entry = (spawned_thread*)_entry;
 	sSpawnedThreadId = entry->id;
 
 	char name[kLinuxThreadNameLength];
@@ -120,13 +124,20 @@ thread_entry_point(void* _entry)
 		pthread_cond_wait(&gThreadCondition, &gThreadLock);
 	pthread_mutex_unlock(&gThreadLock);
 
-	entry->function(entry->data);
+	status_t result = entry->function(entry->data);
 
 	pthread_mutex_lock(&gThreadLock);
-	unregister_thread(entry);
+	entry->result = result;
+	entry->ended = true;
+	bool waited = entry->waiters > 0;
+	if (waited)
+		pthread_cond_broadcast(&gThreadCondition);
+	else
+		unregister_thread(entry);
 	pthread_mutex_unlock(&gThreadLock);
 
-	delete entry;
+	if (!waited)
+		delete entry;
 	return NULL;
 }
 
@@ -170,7 +181,7 @@ spawn_thread(thread_func function, const char* name, int32 priority,
 	if (gSpawnThreadFailure.load(std::memory_order_acquire))
 		return B_NO_MORE_THREADS;
 
-	thread_entry* entry = new(std::nothrow) thread_entry;
+	spawned_thread* entry = new(std::nothrow) spawned_thread;
 	if (entry == NULL)
 		return B_NO_MORE_THREADS;
 
@@ -184,6 +195,9 @@ spawn_thread(thread_func function, const char* name, int32 priority,
 	thread_id id = gNextThreadId.fetch_add(1, std::memory_order_relaxed);
 	entry->id = id;
 	entry->resumed = false;
+	entry->ended = false;
+	entry->result = B_OK;
+	entry->waiters = 0;
 
 	// Registered before it exists, so that it can be found and resumed as
 	// soon as its id is known.
@@ -233,8 +247,8 @@ resume_thread(thread_id thread)
 	status_t status = B_BAD_THREAD_ID;
 
 	pthread_mutex_lock(&gThreadLock);
-	for (thread_entry* entry = gThreads; entry != NULL; entry = entry->next) {
-		if (entry->id == thread) {
+	for (spawned_thread* entry = gThreads; entry != NULL; entry = entry->next) {
+		if (entry->id == thread && !entry->ended) {
 			if (!entry->resumed) {
 				entry->resumed = true;
 				pthread_cond_broadcast(&gThreadCondition);
@@ -258,8 +272,9 @@ find_thread(const char* name)
 	thread_id id = B_NAME_NOT_FOUND;
 
 	pthread_mutex_lock(&gThreadLock);
-	for (thread_entry* entry = gThreads; entry != NULL; entry = entry->next) {
-		if (strncmp(entry->name, name, sizeof(entry->name) - 1) == 0) {
+	for (spawned_thread* entry = gThreads; entry != NULL; entry = entry->next) {
+		if (!entry->ended
+			&& strncmp(entry->name, name, sizeof(entry->name) - 1) == 0) {
 			id = entry->id;
 			break;
 		}
@@ -267,6 +282,43 @@ find_thread(const char* name)
 	pthread_mutex_unlock(&gThreadLock);
 
 	return id;
+}
+
+
+status_t
+wait_for_thread(thread_id thread, status_t* returnValue)
+{
+	if (thread < kFirstSpawnedThreadId || thread == sSpawnedThreadId)
+		return B_BAD_THREAD_ID;
+
+	pthread_mutex_lock(&gThreadLock);
+	spawned_thread* entry = gThreads;
+	while (entry != NULL && (entry->id != thread || entry->ended))
+		entry = entry->next;
+	if (entry == NULL) {
+		pthread_mutex_unlock(&gThreadLock);
+		return B_BAD_THREAD_ID;
+	}
+
+	// Waiting for a thread that is not running yet would be for ever.
+	if (!entry->resumed) {
+		entry->resumed = true;
+		pthread_cond_broadcast(&gThreadCondition);
+	}
+
+	entry->waiters++;
+	while (!entry->ended)
+		pthread_cond_wait(&gThreadCondition, &gThreadLock);
+	if (returnValue != NULL)
+		*returnValue = entry->result;
+	bool last = --entry->waiters == 0;
+	if (last)
+		unregister_thread(entry);
+	pthread_mutex_unlock(&gThreadLock);
+
+	if (last)
+		delete entry;
+	return B_OK;
 }
 
 
