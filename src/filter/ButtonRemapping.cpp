@@ -222,6 +222,10 @@ WheelEnhanceFilter::_MouseUp(BMessage* message, BList* outList)
 		// also those pressed before Option went down, whose release the
 		// filter reported then: they must see these go up as well.
 		gState.bypassed_buttons = buttons;
+		// A virtual button Option could not let go of, for want of memory,
+		// goes up for them with this release too.
+		gState.old_internal_buttons &= buttons;
+		gState.old_buttons &= buttons;
 		return B_DISPATCH_MESSAGE;
 	}
 

@@ -200,6 +200,29 @@ TEST_F(OutOfMemoryTest, APressThatWentOnGetsItsRelease)
 }
 
 
+// A virtual button that Option could not let go of stays down for
+// applications; the physical release under Option lets it go for them, and
+// the filter must forget it then, or it holds a button nobody has down.
+TEST_F(OutOfMemoryTest, AVirtualButtonOptionCouldNotLetGoGoesWithTheRelease)
+{
+	ASSERT_EQ(Run(Down(B_SECONDARY_MOUSE_BUTTON)).Count(), 1u);
+	ASSERT_TRUE(RunFailingAfter(Modifiers(B_OPTION_KEY), 1)
+		.PassesUnchanged());
+	ASSERT_EQ(gState.old_internal_buttons, B_SECONDARY_MOUSE_BUTTON);
+
+	EXPECT_TRUE(Run(Up(0)).PassesUnchanged());
+	EXPECT_EQ(gState.old_internal_buttons, 0);
+	EXPECT_EQ(gState.old_buttons, 0);
+	EXPECT_EQ(gState.bypassed_buttons, 0);
+
+	// Option up: the next press is a chord of one button again.
+	Run(Modifiers(0));
+	FilterOutput output = Run(Down(B_SECONDARY_MOUSE_BUTTON));
+	ASSERT_EQ(output.Count(), 1u);
+	EXPECT_EQ(Int32(output[0], "buttons"), B_SECONDARY_MOUSE_BUTTON);
+}
+
+
 TEST_F(OutOfMemoryTest, EventsWithoutMemoryAreNeitherBuiltNorThrown)
 {
 	set_message_allocation_failure(0);

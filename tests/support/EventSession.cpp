@@ -128,7 +128,8 @@ EventSession::EventSession(const uint8* data, size_t size, bool log)
 	fModifiers(0),
 	fConsistent(true),
 	fEvents(0),
-	fSwaps(0)
+	fSwaps(0),
+	fMemory(-1)
 {
 }
 
@@ -161,6 +162,11 @@ EventSession::Run()
 	sWideClock = (flags & kFlagWideClock) != 0;
 	if (sWideClock)
 		sClock = (bigtime_t)(fSource.Uint64() % (uint64)kClockLimit);
+	fMemory = (flags & kFlagShortMemory) != 0 ? fSource.Byte() % 16 : -1;
+	if (fLogging && fMemory >= 0) {
+		fLog += "memory for " + std::to_string(fMemory)
+			+ " messages an event\n";
+	}
 	set_system_time_hook(&SessionClock);
 	fMalformedAllowed = (flags & kFlagMalformed) != 0;
 	if ((flags & kFlagSettings) != 0)
@@ -897,7 +903,13 @@ EventSession::_Send(BMessage& event)
 	fEvents++;
 	bool atRest = fConsistent && fPhysical == 0
 		&& (fModifiers & B_OPTION_KEY) == 0;
+#ifdef TANDEMIX_MESSAGE_ALLOCATION_HOOK
+	set_message_allocation_failure(fMemory);
 	bool ok = fChecker.Run(fFilter, event, atRest);
+	set_message_allocation_failure(-1);
+#else
+	bool ok = fChecker.Run(fFilter, event, atRest);
+#endif
 
 	if (fLogging) {
 		fLog += "#" + std::to_string(fEvents) + " t=" + std::to_string(sClock)
