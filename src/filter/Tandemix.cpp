@@ -104,9 +104,11 @@ WheelEnhanceFilter::_GoOnUnchanged(BMessage* message, BList* outList,
 			gState.bypassed_buttons |= buttons;
 			break;
 		case B_MOUSE_UP:
+			// They take its buttons as the ones down, also those whose
+			// presses the filter dropped: it owes them their releases.
 			message->FindInt32("buttons", &buttons);
 			gState.old_internal_buttons &= buttons;
-			gState.bypassed_buttons &= buttons;
+			gState.bypassed_buttons = buttons;
 			gState.old_buttons = buttons;
 			break;
 	}

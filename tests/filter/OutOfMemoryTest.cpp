@@ -223,6 +223,25 @@ TEST_F(OutOfMemoryTest, AVirtualButtonOptionCouldNotLetGoGoesWithTheRelease)
 }
 
 
+// A release that goes on as it came tells applications that its buttons
+// are the ones down, also a button whose press the filter dropped: they
+// are owed its release, or it stays down for them.
+TEST_F(OutOfMemoryTest, AReleaseThatWentOnIsOwedTheReleasesOfItsButtons)
+{
+	gSettings.swallowclick[2] = true;
+	ASSERT_EQ(Run(Down(B_PRIMARY_MOUSE_BUTTON)).Count(), 1u);
+	ASSERT_EQ(Run(Down(B_PRIMARY_MOUSE_BUTTON | B_TERTIARY_MOUSE_BUTTON))
+		.result, B_SKIP_MESSAGE);
+	ASSERT_TRUE(RunFailingAfter(Up(B_TERTIARY_MOUSE_BUTTON), 0)
+		.PassesUnchanged());
+	EXPECT_EQ(gState.bypassed_buttons, B_TERTIARY_MOUSE_BUTTON);
+	EXPECT_EQ(gState.old_internal_buttons, 0);
+
+	EXPECT_TRUE(Run(Up(0)).PassesUnchanged());
+	EXPECT_EQ(gState.bypassed_buttons, 0);
+}
+
+
 TEST_F(OutOfMemoryTest, EventsWithoutMemoryAreNeitherBuiltNorThrown)
 {
 	set_message_allocation_failure(0);
