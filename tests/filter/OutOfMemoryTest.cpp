@@ -220,6 +220,15 @@ TEST_F(OutOfMemoryTest, AVirtualButtonOptionCouldNotLetGoGoesWithTheRelease)
 	FilterOutput output = Run(Down(B_SECONDARY_MOUSE_BUTTON));
 	ASSERT_EQ(output.Count(), 1u);
 	EXPECT_EQ(Int32(output[0], "buttons"), B_SECONDARY_MOUSE_BUTTON);
+
+	// A press under Option tells applications which buttons are down just
+	// as well: the virtual secondary button is up for them after one that
+	// does not name it.
+	ASSERT_TRUE(RunFailingAfter(Modifiers(B_OPTION_KEY), 1)
+		.PassesUnchanged());
+	EXPECT_TRUE(Run(Down(B_PRIMARY_MOUSE_BUTTON)).PassesUnchanged());
+	EXPECT_EQ(gState.old_internal_buttons, 0);
+	EXPECT_EQ(gState.old_buttons, 0);
 }
 
 
