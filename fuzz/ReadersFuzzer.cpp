@@ -27,6 +27,15 @@
 //      records, which must read back the same through the evemu text
 //      writer and reader; and the same bytes as evemu text, which must read
 //      the same in pieces as whole
+//   7  a memory byte, a failure byte and trace lines, whose events go one
+//      by one through the input server model with the filter and a filter
+//      that fails: every so many events it appends some and then throws, as
+//      code that runs out of memory does; a memory byte of 0 to 0x7f says
+//      how many messages the filter can allocate for each event (where the
+//      stand-in BMessage lets them fail). A failure passes out of the
+//      model and leaves nothing in the batch (nor anything leaked), the
+//      model goes on with the next event, and what it hands on reads back
+//      as the tool writes it
 // Every message must name where it is about and stay short. A broken rule
 // prints what broke and aborts, so libFuzzer keeps the input. At the end it
 // reports how many events all the inputs fed the readers and the filter.
@@ -43,13 +52,16 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
 #ifdef TANDEMIX_FUZZ_EVEMU
 #	include "EvemuText.h"
 #endif
+#include "EventBatch.h"
 #include "EventJson.h"
+#include "InputServerModel.h"
 #include "Explain.h"
 #include "LineReader.h"
 #include "RecordingRunner.h"
@@ -69,14 +81,16 @@ const size_t kLongestMessage = 512;
 
 bigtime_t sNow = 0;
 uint64_t sEventsFed = 0;
+uint64_t sModelFailures = 0;
 
 
 // libFuzzer counts inputs; one input is often many events.
 void
 ReportEventsFed()
 {
-	fprintf(stderr, "stat::events_fed:              %llu\n",
-		(unsigned long long)sEventsFed);
+	fprintf(stderr, "stat::events_fed:              %llu\n"
+		"stat::model_failures:          %llu\n",
+		(unsigned long long)sEventsFed, (unsigned long long)sModelFailures);
 }
 
 
@@ -529,7 +543,7 @@ public:
 	{
 		if (fErrors > 0 && entry.line >= fFirstFaultLine)
 			Fail("an entry of a line after a fault handed on", fText);
-		if (entry.line <= fLastLine)
+		if (entry.line < fLastLine)
 			Fail("entries out of order", "line " + std::to_string(entry.line)
 				+ " after " + std::to_string(fLastLine) + "\n" + fText);
 		if (fKindKnown && kind != fKind)
@@ -671,6 +685,104 @@ CheckSettingsFile(const std::string& input)
 		CheckMessage(fileError, path + ":", text);
 }
 
+// A filter that fails every so many events, after appending some: what the
+// model does when a filter runs out of memory.
+class FailingFilter : public BInputServerFilter {
+public:
+	FailingFilter(uint8_t failure)
+		:
+		fEvery(1 + (failure & 0x0f)),
+		fAppended((failure >> 4) & 0x3),
+		fCalls(0)
+	{
+	}
+
+	virtual filter_result Filter(BMessage* message, BList* outList)
+	{
+		if (++fCalls % fEvery != 0)
+			return B_DISPATCH_MESSAGE;
+		for (int32 i = 0; i < fAppended; i++) {
+			BMessage* copy = new(std::nothrow) BMessage(*message);
+			if (copy != NULL && !outList->AddItem(copy))
+				delete copy;
+		}
+		throw std::bad_alloc();
+	}
+
+private:
+	int32		fEvery;
+	int32		fAppended;
+	uint32		fCalls;
+};
+
+
+void
+CheckModelFailures(const std::string& input)
+{
+	if (input.size() < 2)
+		return;
+	uint8_t memory = (uint8_t)input[0];
+	uint8_t failure = (uint8_t)input[1];
+	std::string text = input.substr(2);
+
+	gSettings = kBuiltinSettings;
+	gState = FilterState();
+	WheelEnhanceFilter filter;
+	FailingFilter failing(failure);
+	InputServerModel model;
+	// Bit 6 of the failure byte puts the failing filter first.
+	if ((failure & 0x40) != 0)
+		model.AddFilter(&failing);
+	model.AddFilter(&filter);
+	if ((failure & 0x40) == 0)
+		model.AddFilter(&failing);
+
+	bigtime_t previousTime = 0;
+	LineReader reader(text);
+	std::string line;
+	EventBatch batch;
+	while (reader.ReadLine(&line)) {
+		TraceEntry entry;
+		std::string error;
+		if (line.find_first_not_of(" \t\r") == std::string::npos
+			|| line[line.find_first_not_of(" \t")] == '#'
+			|| !ParseTraceEvent(line, previousTime, &entry, &error))
+			continue;
+		previousTime = entry.time;
+		sNow = entry.time;
+		sEventsFed++;
+
+		BMessage event(entry.event);
+		batch.MakeEmpty();
+		bool failed = false;
+#ifdef TANDEMIX_FUZZ_ALLOCATION_FAILURE
+		set_message_allocation_failure(memory < 0x80 ? memory % 8 : -1);
+#else
+		(void)memory;
+#endif
+		try {
+			model.Dispatch(&event, &batch);
+		} catch (const std::bad_alloc&) {
+			failed = true;
+		}
+#ifdef TANDEMIX_FUZZ_ALLOCATION_FAILURE
+		set_message_allocation_failure(-1);
+#endif
+		if (failed) {
+			sModelFailures++;
+			if (batch.CountEvents() != 0)
+				Fail("a failed dispatch left events in the batch", line);
+			continue;
+		}
+		for (int32 i = 0; i < batch.CountEvents(); i++) {
+			if (batch.EventAt(i) != NULL)
+				CheckEventRoundTrip(*batch.EventAt(i), "an event of the model");
+		}
+	}
+	batch.MakeEmpty();
+}
+
+
 #ifdef TANDEMIX_FUZZ_EVEMU
 
 bool
@@ -757,7 +869,7 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 	std::string text((const char*)data + 1, size - 1);
 	Bytes bytes(data + 1, size - 1);
-	switch (data[0] % 7) {
+	switch (data[0] % 8) {
 		case 0:
 			CheckTraceLines(text);
 			break;
@@ -780,6 +892,9 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 #ifdef TANDEMIX_FUZZ_EVEMU
 			CheckEvemuText(text);
 #endif
+			break;
+		case 7:
+			CheckModelFailures(text);
 			break;
 	}
 

@@ -12,7 +12,9 @@ from the golden traces and settings files, one file per seed:
   - every settings file again, read from a file, as it is and stretched to
     the largest size read and a byte beyond, and in place of a device (5);
   - every evemu stream (.events), as text and as the raw records of its
-    events (6).
+    events (6);
+  - every trace again, through the input server model with a filter that
+    fails now and then, with memory enough and short (7).
 
     readers_seeds.py OUTPUT_DIR FILE...
 """
@@ -62,6 +64,9 @@ def main():
             write(output, "trace-" + base, 0, data)
             write(output, "trace-read-" + base, 4, b"\x00" + data)
             write(output, "trace-read-short-" + base, 4, b"\xc0" + data)
+            write(output, "trace-model-failing-" + base, 7, b"\xff\x23" + data)
+            write(output, "trace-model-short-memory-" + base, 7,
+                  b"\x01\x4f" + data)
         elif base.endswith(".events"):
             write(output, "evemu-text-" + base, 6, b"\x3f" + data)
             write(output, "evemu-raw-" + base, 6, b"\x17" + raw_records(data))

@@ -105,12 +105,14 @@ Reason(const std::string& what)
 	const std::string lastRead = "; last read: '";
 	size_t read = reason.find(lastRead);
 	if (read != std::string::npos) {
-		// What was read may be followed by what was expected instead.
+		// What was read may be followed by what was expected instead; the
+		// text read may hold the same words, so what follows is made safe
+		// to show too.
 		size_t start = read + lastRead.size();
 		size_t end = reason.rfind("'; expected ");
 		std::string rest = "'";
 		if (end != std::string::npos && end >= start)
-			rest = reason.substr(end);
+			rest = TextExcerpt(reason.substr(end), 2 * kExcerptLength);
 		else {
 			end = reason.size();
 			if (end > start && reason.back() == '\'')

@@ -571,6 +571,9 @@ TEST(Trace, MalformedLinesSayWhatIsWrong)
 		{ "{\"what\": \"B_MOUSE_\xff\"}", "JSON error at column 19: syntax "
 			"error while parsing value - invalid string: ill-formed UTF-8 "
 			"byte; last read: '\"B_MOUSE_\\xff'" },
+		{ "{\"what\": \"'; expected X\xcb\"}", "JSON error at column 25: syntax "
+			"error while parsing value - invalid string: ill-formed UTF-8 "
+			"byte; last read: '\"'; expected X\\xcb\"'" },
 		{ "{\"what\": \"B_MOUSE_UP\", \"where\": [[1, 2], [3]]}",
 			"field \"where\" value 1 (point): expected a point [x, y], got [3]" },
 		{ "{\"what\": 4294967296}", "\"what\": 4294967296 is out of the uint32 "
