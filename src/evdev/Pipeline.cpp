@@ -40,7 +40,8 @@ Pipeline::Pipeline(OutputQueue* output)
 	:
 	fModel(NoScreenEdge()),
 	fTranslator(output),
-	fObserver(NULL)
+	fObserver(NULL),
+	fClock(NULL)
 {
 	fModel.AddFilter(&fFilter);
 	fTranslator.SetPointer(fModel.Pointer());
@@ -63,9 +64,24 @@ Pipeline::SetObserver(PipelineObserver* observer)
 
 
 void
-Pipeline::Process(const InputRecord& record)
+Pipeline::Process(const InputRecord& given)
 {
+	// The kernel takes any key value but 0 (up) and 2 (a repeat) for a
+	// press; so does everything after.
+	InputRecord record = given;
+	if (record.type == EV_KEY && record.value != 0 && record.value != 2)
+		record.value = 1;
+
 	switch (fFramer.Add(record)) {
+		case Framer::kResync:
+		{
+			std::vector<InputRecord> records;
+			fFramer.TakeResync(&records);
+			for (const InputRecord& resync : records)
+				Process(resync);
+			break;
+		}
+
 		case Framer::kKept:
 		case Framer::kDropped:
 			break;
@@ -98,7 +114,7 @@ void
 Pipeline::_HandleFrame(const Frame& frame)
 {
 	sInputTime = frame.Time();
-	fTranslator.SetTime(sInputTime);
+	fTranslator.SetTime(sInputTime, fClock != NULL ? fClock() : sInputTime);
 
 	BMessage* events[kGroupCount];
 	RecordGroup groups[kGroupCount];
@@ -158,7 +174,7 @@ void
 Pipeline::_HandleModifierKey(const InputRecord& record)
 {
 	sInputTime = RecordTime(record);
-	fTranslator.SetTime(sInputTime);
+	fTranslator.SetTime(sInputTime, fClock != NULL ? fClock() : sInputTime);
 
 	BMessage* event = fModifierKeys.Change(record);
 	if (event == NULL) {
