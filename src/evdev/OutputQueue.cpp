@@ -10,6 +10,7 @@
 OutputQueue::OutputQueue()
 	:
 	fSentBytes(0),
+	fCount(0),
 	fBacklog(0),
 	fDroppedGaps(0)
 {
@@ -23,6 +24,7 @@ void
 OutputQueue::Append(const InputRecord& record)
 {
 	fRuns.back().records.push_back(record);
+	fCount++;
 }
 
 
@@ -31,6 +33,7 @@ OutputQueue::Append(const InputRecord* records, size_t count)
 {
 	std::vector<InputRecord>& run = fRuns.back().records;
 	run.insert(run.end(), records, records + count);
+	fCount += count;
 }
 
 
@@ -69,7 +72,9 @@ OutputQueue::Ready(size_t* count) const
 void
 OutputQueue::TakeReady()
 {
-	fRuns.front().records.clear();
+	std::vector<InputRecord>& front = fRuns.front().records;
+	fCount -= front.size() - fSentBytes / sizeof(InputRecord);
+	front.clear();
 	fSentBytes = 0;
 }
 
@@ -86,9 +91,13 @@ OutputQueue::ReadyBytes(size_t* size) const
 void
 OutputQueue::TakeBytes(size_t size)
 {
-	fSentBytes += size;
-	if (fSentBytes >= fRuns.front().records.size() * sizeof(InputRecord))
+	if (fSentBytes + size >= fRuns.front().records.size() * sizeof(InputRecord)) {
 		TakeReady();
+		return;
+	}
+	fCount -= (fSentBytes + size) / sizeof(InputRecord)
+		- fSentBytes / sizeof(InputRecord);
+	fSentBytes += size;
 }
 
 
@@ -144,8 +153,5 @@ OutputQueue::IsEmpty() const
 size_t
 OutputQueue::CountRecords() const
 {
-	size_t count = 0;
-	for (const Run& run : fRuns)
-		count += run.records.size();
-	return count - fSentBytes / sizeof(InputRecord);
+	return fCount;
 }

@@ -74,6 +74,8 @@ private:
 			std::vector<std::vector<InputRecord> > fSpare;
 			size_t				fSentBytes;
 				// of the first run's records
+			size_t				fCount;
+				// records not yet wholly sent
 			bigtime_t			fBacklog;
 			uint32				fDroppedGaps;
 };
