@@ -218,6 +218,11 @@ const SettingsCase kSettingsCases[] = {
 	{ "without hi-res only whole notches", 0, "PRIMARY_MOUSE_BUTTON", false,
 		false, "REL_WHEEL 4 | REL_WHEEL 4 | REL_WHEEL 4 | REL_HWHEEL -10",
 		"REL_WHEEL 1 | REL_HWHEEL -1" },
+	{ "without hi-res no hi-res count goes on, also in frames the filter "
+			"leaves alone", 0, "PRIMARY_MOUSE_BUTTON", false, false,
+		"KEY_LEFTMETA 1 | REL_WHEEL 1, REL_WHEEL_HI_RES 120 | "
+		"REL_WHEEL_HI_RES 60, REL_X 1 | REL_HWHEEL_HI_RES 30 | KEY_LEFTMETA 0",
+		"KEY_LEFTMETA 1 | REL_WHEEL 1 | REL_X 1 | KEY_LEFTMETA 0" },
 };
 
 
