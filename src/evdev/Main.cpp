@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "ActivityLog.h"
+#include "CommandLine.h"
 #include "CommandRunner.h"
 #include "EventLoop.h"
 #include "MessageLog.h"
@@ -86,7 +87,7 @@ TakeStandardStreams(int* _in, int* _out)
 static bool
 LoadSettings(const std::string& path, std::string* error)
 {
-	FilterSettings settings;
+	FilterSettings settings = kBuiltinSettings;
 	std::vector<std::string> warnings;
 	if (!ReadSettingsWithoutWaiting(path, &settings, error, &warnings))
 		return false;
@@ -171,16 +172,9 @@ main(int argc, char** argv)
 	app.set_version_flag("--version", std::string(kName) + " "
 		TANDEMIX_VERSION, "Print the version and exit");
 
-	try {
-		app.parse(argc, argv);
-	} catch (const CLI::CallForHelp& help) {
-		return app.exit(help);
-	} catch (const CLI::CallForVersion& version) {
-		return app.exit(version);
-	} catch (const CLI::ParseError& error) {
-		app.exit(error);
-		return kBadUsage;
-	}
+	int exitStatus;
+	if (!ParseCommandLine(app, argc, argv, kBadUsage, &exitStatus))
+		return exitStatus;
 
 	// Every message from here goes through the log, which never waits.
 	if (!gLog.Open(STDERR_FILENO)) {

@@ -63,7 +63,7 @@ TEST_F(PipelineTest, RandomRecordsComeOutAsWholeFramesWithNothingDown)
 {
 	std::mt19937_64 random(20261224);
 	for (int round = 0; round < 200; round++) {
-		gSettings = FilterSettings();
+		gSettings = kBuiltinSettings;
 		std::vector<InputRecord> input(500);
 		for (InputRecord& record : input) {
 			uint64 bytes[3] = { random(), random(), random() };

@@ -58,7 +58,7 @@ protected:
 	// A settings file with \a command for chord \a chord.
 	std::string CommandSettings(int32 chord, const char* command)
 	{
-		FilterSettings settings;
+		FilterSettings settings = kBuiltinSettings;
 		strncpy(settings.cmd[chord], command, kCommandSize - 1);
 		settings.swallowclick[chord] = false;
 		return WriteSettings("command.json", SettingsToJson(settings));
