@@ -31,7 +31,7 @@ EventTranslator::EventTranslator(OutputQueue* output)
 	fLog(NULL),
 	fTime(0),
 	fInputTime(0),
-	fWaitedUntil(0),
+	fWaitedUntil(-kLatestRecordTime),
 	fClock(0),
 	fClockInput(0),
 	fFrameOpen(false),

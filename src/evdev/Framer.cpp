@@ -158,7 +158,7 @@ Framer::TakeResync(std::vector<InputRecord>* records)
 			release.value = 0;
 			records->push_back(release);
 			fLettingGo[code] = true;
-			releases = pass == 1;
+			releases = true;
 		}
 	}
 	if (releases)

@@ -53,8 +53,8 @@ public:
 			bool				Finish();
 
 			// After kResync: the releases of the keys and buttons down that
-			// the report does not show down, the modifier keys first, the
-			// others in a frame of their own.
+			// the report does not show down, the modifier keys first, and a
+			// SYN_REPORT that ends their frame.
 			void				TakeResync(std::vector<InputRecord>* records);
 
 private:

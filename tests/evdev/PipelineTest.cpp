@@ -109,7 +109,7 @@ const StreamCase kBuiltinCases[] = {
 	{ "Control's release lost with SYN_DROPPED: the next notch is a tenth "
 			"again",
 		"KEY_LEFTCTRL 1 | SYN_DROPPED | REL_X 5 | REL_WHEEL 1",
-		"KEY_LEFTCTRL 1 | KEY_LEFTCTRL 0, REL_WHEEL_HI_RES 12" },
+		"KEY_LEFTCTRL 1 | KEY_LEFTCTRL 0 | REL_WHEEL_HI_RES 12" },
 	{ "Option's release lost with SYN_DROPPED: the middle button scrolls "
 			"again",
 		"KEY_RIGHTMETA 1 | SYN_DROPPED | REL_Y 1 | BTN_MIDDLE 1 | REL_X 10 | "
