@@ -26,6 +26,7 @@
 #include "ActivityLog.h"
 #include "CommandLine.h"
 #include "CommandRunner.h"
+#include "DeviceDescription.h"
 #include "EventLoop.h"
 #include "MessageLog.h"
 #include "OutputQueue.h"
@@ -47,17 +48,21 @@ static const char* const kDescription =
 	"applications are to get on standard output, e.g. in a udevmon job\n"
 	"  interception -g $DEVNODE | tandemix-evdev -c /etc/tandemix/settings.json"
 	" | uinput -d $DEVNODE -c /etc/tandemix/capabilities.yaml\n\n"
-	"With the built-in settings the middle button scrolls by dragging, the "
-	"wheel goes a tenth of a step per notch (a whole step with Control), "
-	"Shift scrolls sideways, chords run their commands, and holding Option "
-	"(the Windows key) leaves the mouse alone. The shell commands of chords "
-	"run only with --commands-as. It says at start what it uses. SIGHUP "
-	"reads the settings file again; SIGUSR1 turns a line a frame on and off. "
-	"At the end of the input, SIGTERM or SIGINT every button and key still "
+	"The middle button scrolls by dragging (and still clicks when it "
+	"scrolled nothing), Shift scrolls sideways, chords run their commands, "
+	"and holding Option (the Windows key) leaves the mouse alone. The "
+	"settings the udevmon jobs pass (/etc/tandemix/settings.json, see "
+	"tandemix-settings(5)) leave the wheel's speed as it is; without -c, "
+	"the add-on's built-in settings make the wheel go a tenth of a step per "
+	"notch (a whole step with Control). The shell commands of chords run "
+	"only with --commands-as. It says at start what it uses. SIGHUP reads "
+	"the settings file again; SIGUSR1 turns a line a frame on and off. At "
+	"the end of the input, SIGTERM or SIGINT every button and key still "
 	"down is let go, and the program ends within a second whatever its "
 	"output does.\n\n"
 	"Exit status: 0, 1 when the input cannot be read or the output not "
-	"written, 2 for bad options or a bad settings file.";
+	"written (with --check: when the device description is unfit), 2 for "
+	"bad options or a bad settings file.";
 
 
 static MessageLog gLog(kName);
@@ -142,8 +147,11 @@ main(int argc, char** argv)
 	std::string hiRes = "on";
 	std::string clickGapText = "30";
 	std::string clipboard = "ctrl";
+	std::string middleClick = "on";
 	std::string commandsUser;
 	int verbosity = 0;
+	bool check = false;
+	std::string checkDevice;
 
 	app.add_option("-c,--config", settingsPath, "A settings file (JSON, "
 		"as tandemix-replay --settings reads it); without one, the built-in "
@@ -162,9 +170,22 @@ main(int argc, char** argv)
 		"paste as Ctrl+X, Ctrl+C, Ctrl+V; keys: as the keys KEY_CUT, "
 		"KEY_COPY, KEY_PASTE")
 		->check(CLI::IsMember({ "ctrl", "keys" }));
+	app.add_option("--middle-click", middleClick, "on (default): a middle "
+		"press and release that scrolled nothing reaches applications as a "
+		"middle click, sent at the release, as libinput's button scrolling "
+		"does; off: the middle button only scrolls")
+		->check(CLI::IsMember({ "on", "off" }));
 	app.add_option("--commands-as", commandsUser, "Run the shell commands of "
-		"chords as this user (never root), in a session of their own; "
+		"chords as this user (never root nor root's group), in a session of "
+		"their own, through the user's systemd user manager while it runs, "
+		"so that they reach the desktop session; at most four at once; "
 		"without it they do not run and each is reported on standard error");
+	app.add_flag("--check", check, "Check the options and the settings file "
+		"and exit (status 0 when they are fit), as a job does before it "
+		"grabs a device");
+	app.add_option("--check-device", checkDevice, "--check, and check that "
+		"this device description for uinput -c is there and describes a "
+		"mouse (REL_X and REL_Y)");
 	app.add_flag("-v,--verbose", verbosity, "A summary a second on standard "
 		"error of the frames that came in and the records that went out; "
 		"given twice, a line a frame with those records (SIGUSR1 turns that "
@@ -205,8 +226,21 @@ main(int argc, char** argv)
 		gLog.Drain(1000);
 		return kBadUsage;
 	}
+	if (check || !checkDevice.empty()) {
+		int status = 0;
+		if (!checkDevice.empty()
+			&& !CheckDeviceDescription(checkDevice, &error)) {
+			gLog.Say(error);
+			status = kFailure;
+		}
+		gLog.Drain(1000);
+		return status;
+	}
 	CommandRunner::SetReporter([](const std::string& command) {
 		gLog.Say("would run (no --commands-as): " + command);
+	});
+	CommandRunner::SetLogger([](const std::string& line) {
+		gLog.Say(line);
 	});
 
 	signal(SIGPIPE, SIG_IGN);
@@ -228,6 +262,7 @@ main(int argc, char** argv)
 	options.hiRes = hiRes == "on";
 	options.gap = (bigtime_t)atoi(clickGapText.c_str()) * 1000;
 	options.clipboardKeys = clipboard == "keys";
+	options.middleClick = middleClick == "on";
 
 	OutputQueue queue;
 	Pipeline pipeline(&queue);
@@ -274,6 +309,7 @@ main(int argc, char** argv)
 		+ " ms apart, clipboard as "
 		+ (options.clipboardKeys ? "KEY_CUT, KEY_COPY, KEY_PASTE"
 			: "Control+X, C, V")
+		+ ", middle clicks " + (options.middleClick ? "on" : "off")
 		+ ", shell commands "
 		+ (commandsUser.empty() ? std::string("only reported")
 			: "run as " + commandsUser);

@@ -11,6 +11,8 @@
 
 #include <math.h>
 
+#include "Settings.h"
+
 
 static bigtime_t sInputTime = 0;
 
@@ -31,6 +33,10 @@ NoScreenEdge()
 }
 
 
+// The chord of the tertiary button pressed from rest.
+static const int32 kTertiaryChord = 6;
+
+
 // The pointer is a pair of floats; far from its start, whole steps of motion
 // would no longer add up exactly.
 static const float kFarPointer = 1 << 20;
@@ -41,7 +47,8 @@ Pipeline::Pipeline(OutputQueue* output)
 	fModel(NoScreenEdge()),
 	fTranslator(output),
 	fObserver(NULL),
-	fClock(NULL)
+	fClock(NULL),
+	fButtonsBefore(0)
 {
 	fModel.AddFilter(&fFilter);
 	fTranslator.SetPointer(fModel.Pointer());
@@ -52,6 +59,14 @@ Pipeline::Pipeline(OutputQueue* output)
 Pipeline::~Pipeline()
 {
 	set_system_time_hook(NULL);
+}
+
+
+void
+Pipeline::SetOptions(const TranslatorOptions& options)
+{
+	fTranslator.SetOptions(options);
+	fMiddleClick.SetEnabled(options.middleClick);
 }
 
 
@@ -105,6 +120,7 @@ Pipeline::Finish()
 		_HandleFrame(fFramer.Current());
 		fFramer.NextFrame();
 	}
+	fMiddleClick.Cancel();
 	fTranslator.ReleaseAll();
 	_Observe(NULL, 0);
 }
@@ -121,16 +137,30 @@ Pipeline::_HandleFrame(const Frame& frame)
 	int32 count = fMouse.Build(frame, events, groups);
 
 	bool unchanged = true;
+	bool buttonSent = false;
+	bool scrolled = false;
 	for (int32 i = 0; i < count; i++) {
 		// The batches are emptied after every use.
 		EventBatch& batch = fBatches[i];
 		fModel.Dispatch(events[i], &batch);
 		if (batch.CountEvents() != 1 || !batch.IsIncoming(0))
 			unchanged = false;
+		for (int32 j = 0; j < batch.CountEvents(); j++) {
+			uint32 what = batch.EventAt(j)->what;
+			if (what == B_MOUSE_DOWN || what == B_MOUSE_UP)
+				buttonSent = true;
+			else if (what == B_MOUSE_WHEEL_CHANGED)
+				scrolled = true;
+		}
 	}
+	int32 buttons = fMouse.Buttons();
+	bool middleClick = fMiddleClick.FrameHandled(fButtonsBefore, buttons,
+		gSettings.swallowclick[kTertiaryChord], buttonSent, scrolled,
+		gState.altdown);
+	fButtonsBefore = buttons;
 
 	const InputRecord& end = frame.records.back();
-	if (unchanged) {
+	if (unchanged && !middleClick) {
 		// The frame goes on as it came, every record in its place.
 		fTranslator.PassFrame(frame);
 		fTranslator.PointerMoved(fModel.Pointer());
@@ -156,6 +186,8 @@ Pipeline::_HandleFrame(const Frame& frame)
 					fTranslator.PointerMoved(where);
 			}
 		}
+		if (middleClick)
+			fTranslator.Click(BTN_MIDDLE);
 		fTranslator.EndFrame(end);
 	}
 
@@ -192,6 +224,8 @@ Pipeline::_HandleModifierKey(const InputRecord& record)
 			fTranslator.Translate(*batch.EventAt(i));
 	}
 	batch.MakeEmpty();
+	if (gState.altdown)
+		fMiddleClick.Cancel();
 	_Observe(&record, 1);
 }
 

@@ -12,6 +12,7 @@
 #include "EventTranslator.h"
 #include "Framer.h"
 #include "InputServerModel.h"
+#include "MiddleClick.h"
 #include "ModifierKeys.h"
 #include "MouseDevice.h"
 #include "OutputQueue.h"
@@ -44,8 +45,7 @@ public:
 								Pipeline(OutputQueue* output);
 								~Pipeline();
 
-			void				SetOptions(const TranslatorOptions& options)
-									{ fTranslator.SetOptions(options); }
+			void				SetOptions(const TranslatorOptions& options);
 			void				SetWarningHandler(
 									EventTranslator::WarningHandler handler)
 									{ fTranslator.SetWarningHandler(handler); }
@@ -81,6 +81,9 @@ private:
 			EventBatch			fBatches[kGroupCount];
 			PipelineObserver*	fObserver;
 			bigtime_t			(*fClock)();
+			MiddleClick			fMiddleClick;
+			int32				fButtonsBefore;
+				// the physical buttons after the last frame
 			std::vector<InputRecord> fLog;
 };
 

@@ -465,6 +465,17 @@ TEST(Trace, MalformedLinesSayWhatIsWrong)
 			"\"be:wheel_delta_x\": \"infinity\"}", "field \"be:wheel_delta_x\" "
 			"(float): expected a number, got a string" },
 
+		// A recording of a Linux mouse is for tandemix-evconv.
+		{ "E: 0.008012 0002 0000 0002	# EV_REL / REL_X                2",
+			"a line of an evemu recording, not a trace: this tool replays "
+			"Haiku events written as JSON; a recording goes through Tandemix "
+			"as tandemix-evconv to-raw FILE | tandemix-evdev | tandemix-evconv "
+			"to-text" },
+		{ "N: Tandemix demo mouse", "a line of an evemu recording, not a "
+			"trace: this tool replays Haiku events written as JSON; a "
+			"recording goes through Tandemix as tandemix-evconv to-raw FILE | "
+			"tandemix-evdev | tandemix-evconv to-text" },
+
 		// Numbers beyond a double, deep nesting and NUL bytes.
 		{ "{\"what\":\"B_MOUSE_WHEEL_CHANGED\",\"be:wheel_delta_y\":1e400}",
 			"JSON error at column 52: 1e400 is beyond the range of a double" },

@@ -132,6 +132,23 @@ OpenTrace(const std::string& path, std::string* name, int* descriptor,
 	standard error, only the first kErrorsShown of them: a trace of a million
 	bad lines is most often not a trace at all.
 */
+/*!	The help without what CLI11 adds after a flag's name ("Excludes: ..."),
+	which help2man would take for part of the name: the descriptions say
+	which options go together.
+*/
+class HelpFormatter : public CLI::Formatter {
+public:
+	virtual std::string make_option_opts(const CLI::Option* option) const
+	{
+		std::string text = CLI::Formatter::make_option_opts(option);
+		// The exclusions come last.
+		size_t excludes = text.find(" " + get_label("Excludes") + ":");
+		return excludes != std::string::npos ? text.substr(0, excludes)
+			: text;
+	}
+};
+
+
 class ToolTraceHandler : public TraceHandler {
 public:
 	ToolTraceHandler(Replayer* replayer)
@@ -237,6 +254,7 @@ int
 main(int argc, char** argv)
 {
 	CLI::App app(Description(), "tandemix-replay");
+	app.formatter(std::make_shared<HelpFormatter>());
 
 	std::string tracePath;
 	std::string format = "table";
@@ -261,12 +279,14 @@ main(int argc, char** argv)
 		->check(CLI::ExistingFile);
 	CLI::Option* explainOption = app.add_flag("--explain", explain,
 		"Print the chord table in words, and warn about commands that look "
-		"like mistyped keywords, instead of replaying");
+		"like mistyped keywords, instead of replaying (not with "
+		"--dump-settings or --run-commands)");
 	CLI::Option* dumpOption = app.add_flag("--dump-settings", dumpSettings,
-		"Print the settings in use as a settings file instead of replaying");
+		"Print the settings in use as a settings file instead of replaying "
+		"(not with --explain or --run-commands)");
 	CLI::Option* runOption = app.add_flag("--run-commands", runCommands,
 		"Run the shell commands of chords (otherwise only shown as "
-		"\"would run\")");
+		"\"would run\"; not with --explain or --dump-settings)");
 	app.add_option("--wait", waitSeconds, "With --run-commands, how long to "
 		"wait at the end for commands still being started, in seconds "
 		"(default 5; 0 does not wait; at most an hour); the commands run on "

@@ -148,6 +148,16 @@ ParseTraceLine(std::string& text, bigtime_t previousTime,
 }
 
 
+// A line evemu-record writes: "E: 0.000000 0002 0000 0001", "N: name", ...
+static bool
+IsEvemuLine(const std::string& text)
+{
+	static const char kEvemuLines[] = "EINPBAL";
+	return text.size() >= 3 && strchr(kEvemuLines, text[0]) != NULL
+		&& text[1] == ':' && text[2] == ' ';
+}
+
+
 bool
 ParseTraceEvent(const std::string& text, bigtime_t previousTime,
 	TraceEntry* entry, std::string* error)
@@ -155,6 +165,13 @@ ParseTraceEvent(const std::string& text, bigtime_t previousTime,
 	Json object;
 	JsonError jsonError;
 	if (!ParseStrictJson(text, &object, &jsonError)) {
+		if (IsEvemuLine(text)) {
+			*error = "a line of an evemu recording, not a trace: this tool "
+				"replays Haiku events written as JSON; a recording goes "
+				"through Tandemix as tandemix-evconv to-raw FILE | "
+				"tandemix-evdev | tandemix-evconv to-text";
+			return false;
+		}
 		*error = "JSON error at column " + std::to_string(jsonError.column)
 			+ ": " + jsonError.reason;
 		return false;
