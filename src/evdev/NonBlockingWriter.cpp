@@ -49,7 +49,7 @@ NonBlockingWriter::Open(int fd)
 		char path[32];
 		snprintf(path, sizeof(path), "/proc/self/fd/%d", fd);
 		int flags = fcntl(fd, F_GETFL);
-		int own = open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC
+		int own = open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY
 			| (flags >= 0 ? (flags & O_APPEND) : 0));
 		if (own >= 0) {
 			struct stat ownInfo;
