@@ -192,10 +192,10 @@ public:
 			fLength += ActivityLog::Describe(in, inCount).size();
 		if (outCount > 0)
 			fLength += ActivityLog::Describe(out, outCount).size();
-		sent.insert(sent.end(), out, out + outCount);
+		fSent.insert(fSent.end(), out, out + outCount);
 	}
 
-	std::vector<InputRecord> sent;
+	std::vector<InputRecord> fSent;
 	size_t fLength = 0;
 };
 
@@ -345,8 +345,8 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			memcpy(out.data(), written.data(), written.size());
 	}
 
-	if (out.size() != observer.sent.size() || (!out.empty()
-			&& memcmp(out.data(), observer.sent.data(),
+	if (out.size() != observer.fSent.size() || (!out.empty()
+			&& memcmp(out.data(), observer.fSent.data(),
 				out.size() * sizeof(InputRecord)) != 0))
 		Fail("the observer was told of other records than went out", stream,
 			out);
