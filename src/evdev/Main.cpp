@@ -193,6 +193,12 @@ main(int argc, char** argv)
 	app.set_version_flag("--version", std::string(kName) + " "
 		TANDEMIX_VERSION, "Print the version and exit");
 
+	// Usage errors start with the program's name too, as every message.
+	app.failure_message([](const CLI::App*, const CLI::Error& error) {
+		return std::string(kName) + ": " + MessageLog::Escaped(error.what())
+			+ "\n" + kName + ": run with --help for more information\n";
+	});
+
 	int exitStatus;
 	if (!ParseCommandLine(app, argc, argv, kBadUsage, &exitStatus))
 		return exitStatus;

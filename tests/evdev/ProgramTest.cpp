@@ -159,6 +159,21 @@ TEST_F(ProgramTest, BadOptionsAreRefused)
 	for (const std::vector<std::string>& options : cases) {
 		RunningProgram program(Command(options));
 		EXPECT_EQ(program.Wait(), 2) << options[0] << " " << options[1];
+		// Every line of the message names the program.
+		std::string errors = program.Errors();
+		if (options[0] == "--click-gap" && options[1] == "0x1e") {
+			EXPECT_NE(errors.find("tandemix-evdev: --click-gap: \"0x1e\" is "
+				"not a number of milliseconds from 0 to 1000 in decimal"),
+				std::string::npos) << errors;
+		}
+		EXPECT_FALSE(errors.empty()) << options[0] << " " << options[1];
+		for (size_t start = 0; start < errors.size();
+				start = errors.find('\n', start) + 1) {
+			EXPECT_EQ(errors.compare(start, 16, "tandemix-evdev: "), 0)
+				<< options[0] << " " << options[1] << ": " << errors;
+			if (errors.find('\n', start) == std::string::npos)
+				break;
+		}
 	}
 }
 
