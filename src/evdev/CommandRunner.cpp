@@ -375,3 +375,11 @@ RunShellCommand(char* command)
 {
 	CommandRunner::Run(command);
 }
+
+
+// It runs each command to its start on the caller's thread: there is no
+// thread to wait for.
+void
+WaitForShellCommands()
+{
+}

@@ -33,7 +33,8 @@ public:
 /*!	The filter between an evdev mouse and applications, without any I/O:
 	records go in one by one, each one down the same line: gathered into
 	frames, turned into the events Haiku's mouse and keyboard drivers send,
-	through the input server with the filter, and translated back into
+	through the input server with the filter (the events of a frame as one
+	batch, as Haiku's event loop takes a report's events together), and translated back into
 	records, which wait in the output queue. The filter's clock reads the
 	time of the frame being handled. A key's value other than 0 (up) and 2
 	(a repeat) is a press, as the kernel takes it, and goes on as 1. There
@@ -66,6 +67,8 @@ public:
 private:
 			void				_HandleFrame(const Frame& frame);
 			void				_HandleModifierKey(const InputRecord& record);
+			void				_PassEvent(const Frame& frame,
+									RecordGroup group, const BMessage& event);
 			void				_PassGroup(const Frame& frame,
 									RecordGroup group);
 			void				_KeepPointerExact();
@@ -78,7 +81,9 @@ private:
 			WheelEnhanceFilter	fFilter;
 			InputServerModel	fModel;
 			EventTranslator		fTranslator;
-			EventBatch			fBatches[kGroupCount];
+			EventBatch			fBatch;
+			BMessage			fMove;
+				// moves the translator's pointer
 			PipelineObserver*	fObserver;
 			bigtime_t			(*fClock)();
 			MiddleClick			fMiddleClick;

@@ -32,8 +32,20 @@ const StreamCase kBuiltinCases[] = {
 		"BTN_LEFT 1 | BTN_LEFT 0" },
 	{ "a right click", "BTN_RIGHT 1 | REL_X 1 | BTN_RIGHT 0",
 		"BTN_RIGHT 1 | REL_X 1 | BTN_RIGHT 0" },
-	{ "a button pressed with motion in one report: the press comes first",
-		"REL_X 4, BTN_LEFT 1 | BTN_LEFT 0", "BTN_LEFT 1, REL_X 4 | BTN_LEFT 0" },
+	{ "a button pressed with motion in one report: the press is where the "
+			"motion takes the pointer",
+		"REL_X 4, BTN_LEFT 1 | BTN_LEFT 0", "REL_X 4, BTN_LEFT 1 | BTN_LEFT 0" },
+	{ "released with motion in one report: the release is there too",
+		"BTN_LEFT 1 | REL_X -3, REL_Y 2, BTN_LEFT 0",
+		"BTN_LEFT 1 | REL_X -3, REL_Y 2, BTN_LEFT 0" },
+	{ "Option after a drag lets go of the button where the pointer is",
+		"BTN_LEFT 1 | REL_X 200 | KEY_LEFTMETA 1 | BTN_LEFT 0 | KEY_LEFTMETA 0",
+		"BTN_LEFT 1 | REL_X 200 | BTN_LEFT 0 ~ KEY_LEFTMETA 1 | BTN_LEFT 0 ~ "
+		"KEY_LEFTMETA 0" },
+	{ "the middle button pressed with motion in one report: the pointer "
+			"moves, and scrolling starts with the next report",
+		"BTN_MIDDLE 1, REL_X 30 | REL_X 10 | BTN_MIDDLE 0",
+		"REL_X 30 | REL_HWHEEL 1, REL_HWHEEL_HI_RES 120" },
 	{ "the wheel up, a tenth of a notch", "REL_WHEEL 1",
 		"REL_WHEEL_HI_RES 12" },
 	{ "the wheel down", "REL_WHEEL -1", "REL_WHEEL_HI_RES -12" },
