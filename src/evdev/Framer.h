@@ -19,7 +19,8 @@
 	resync sends there the changes it found): every key and button the
 	stream left down that it does not show down is let go, so that no
 	release lost with the dropped events leaves anything held. The stream's
-	own release of such a key, if it comes later, is dropped.
+	own release of such a key, if it comes later, is dropped; a key that was
+	still held comes back down with its next repeat.
 	MSC_SCAN is dropped. The modifier keys of a keyboard in the same stream
 	(interleaved by mux) take effect at once, outside any frame. A frame
 	that would press and release a button at once, or that grows beyond
@@ -56,6 +57,10 @@ public:
 			// the report does not show down, the modifier keys first, and a
 			// SYN_REPORT that ends their frame.
 			void				TakeResync(std::vector<InputRecord>* records);
+			// Whether \a code was let go after SYN_DROPPED and has not
+			// changed since.
+			bool				WasLetGo(uint16 code) const
+									{ return code < KEY_CNT && fLetGo[code]; }
 
 private:
 			Action				_EndFrame(const InputRecord& record);

@@ -87,6 +87,10 @@ Pipeline::Process(const InputRecord& given)
 	InputRecord record = given;
 	if (record.type == EV_KEY && record.value != 0 && record.value != 2)
 		record.value = 1;
+	// A key let go after SYN_DROPPED that repeats was held all along.
+	if (record.type == EV_KEY && record.value == 2
+		&& fFramer.WasLetGo(record.code))
+		record.value = 1;
 
 	switch (fFramer.Add(record)) {
 		case Framer::kResync:

@@ -127,6 +127,12 @@ const StreamCase kBuiltinCases[] = {
 		"KEY_RIGHTMETA 1 | SYN_DROPPED | REL_Y 1 | BTN_MIDDLE 1 | REL_X 10 | "
 		"BTN_MIDDLE 0",
 		"KEY_RIGHTMETA 1 | KEY_RIGHTMETA 0 | REL_HWHEEL 1, REL_HWHEEL_HI_RES 120" },
+	{ "a key let go after SYN_DROPPED that repeats was held: it comes back "
+			"down",
+		"KEY_LEFTSHIFT 1 | SYN_DROPPED | REL_X 5 | KEY_LEFTSHIFT 2 | "
+		"REL_WHEEL 1 | KEY_LEFTSHIFT 0",
+		"KEY_LEFTSHIFT 1 | KEY_LEFTSHIFT 0 | KEY_LEFTSHIFT 1 | "
+		"REL_HWHEEL_HI_RES -12 | KEY_LEFTSHIFT 0" },
 	{ "the lost releases of several keys, modifier keys first",
 		"KEY_LEFTSHIFT 1 | BTN_RIGHT 1 | KEY_A 1 | SYN_DROPPED | REL_X 5 | "
 		"REL_X 1",
