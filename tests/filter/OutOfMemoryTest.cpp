@@ -251,6 +251,24 @@ TEST_F(OutOfMemoryTest, AReleaseThatWentOnIsOwedTheReleasesOfItsButtons)
 }
 
 
+// A press that goes on as it came tells applications which buttons are
+// down just as well: a virtual button not among them is up for them, and
+// the filter must not report it down again with a later release.
+TEST_F(OutOfMemoryTest, APressThatWentOnLetsGoOfTheVirtualButtonsItLeavesOut)
+{
+	ASSERT_EQ(Run(Down(B_SECONDARY_MOUSE_BUTTON)).Count(), 1u);
+	ASSERT_EQ(gState.old_internal_buttons, B_SECONDARY_MOUSE_BUTTON);
+	ASSERT_TRUE(RunFailingAfter(Down(B_PRIMARY_MOUSE_BUTTON), 0)
+		.PassesUnchanged());
+	EXPECT_EQ(gState.old_internal_buttons, 0);
+	EXPECT_EQ(gState.bypassed_buttons, B_PRIMARY_MOUSE_BUTTON);
+
+	FilterOutput output = Run(Up(0));
+	EXPECT_TRUE(output.PassesUnchanged());
+	EXPECT_EQ(gState.bypassed_buttons, 0);
+}
+
+
 TEST_F(OutOfMemoryTest, EventsWithoutMemoryAreNeitherBuiltNorThrown)
 {
 	set_message_allocation_failure(0);
