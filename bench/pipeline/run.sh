@@ -104,7 +104,9 @@ mkdir -p "$build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTANDEMIX_WERROR=ON \
 	-DTANDEMIX_BUILD_BENCH=ON >"$build.configure.log" 2>&1 \
 	|| { cat "$build.configure.log" >&2; exit 1; }
-cmake --build "$build" -j "$(nproc)" --target tandemix-evdev \
+jobs=$(nproc)
+[ "$jobs" -gt 6 ] && jobs=6
+cmake --build "$build" -j "$jobs" --target tandemix-evdev \
 	pipeline_workload pipeline_sink pipeline_usage pipeline_paced_writer \
 	pipeline_latency_reader >"$build.build.log" 2>&1 \
 	|| { cat "$build.build.log" >&2; exit 1; }

@@ -59,10 +59,6 @@ MouseDevice::Build(const Frame& frame, BMessage* events[kGroupCount],
 	}
 
 	if (frame.Has(kMotionGroup)) {
-		_Begin(&fMotionEvent, B_MOUSE_MOVED, when);
-		fMotionEvent.AddInt32("buttons", fButtons);
-		fMotionEvent.AddInt32("x", Clamp(frame.relX));
-		fMotionEvent.AddInt32("y", Clamp(-frame.relY));
 		events[count] = &fMotionEvent;
 		groups[count++] = kMotionGroup;
 	}
@@ -82,6 +78,31 @@ MouseDevice::Build(const Frame& frame, BMessage* events[kGroupCount],
 	}
 
 	return count;
+}
+
+
+void
+MouseDevice::BuildMotion(const Frame& frame)
+{
+	_Begin(&fMotionEvent, B_MOUSE_MOVED, frame.Time());
+	fMotionEvent.AddInt32("buttons", fButtons);
+	fMotionEvent.AddInt32("x", MotionX(frame));
+	fMotionEvent.AddInt32("y", MotionY(frame));
+}
+
+
+int32
+MouseDevice::MotionX(const Frame& frame)
+{
+	return Clamp(frame.relX);
+}
+
+
+int32
+MouseDevice::MotionY(const Frame& frame)
+{
+	// Mouse add-ons count y upwards.
+	return Clamp(-frame.relY);
 }
 
 

@@ -17,17 +17,26 @@
 	B_MOUSE_MOVED with relative "x" and "y" (y counted upwards); the wheel as
 	B_MOUSE_WHEEL_CHANGED, in notches, from the hi-res counts where the
 	frame has them. Each event carries "when", the frame's time. The events
-	are built into messages kept from frame to frame.
+	are built into messages kept from frame to frame; the motion event is
+	built only when asked for, since the input server model can prepare the
+	one it prepared before again for new values (its fields kept).
 */
 class MouseDevice {
 public:
 								MouseDevice();
 
 			// The events for \a frame, each paired with the group of
-			// records it stands for; returns how many.
+			// records it stands for; returns how many. The motion event's
+			// message is left as it was, for BuildMotion().
 			int32				Build(const Frame& frame,
 									BMessage* events[kGroupCount],
 									RecordGroup groups[kGroupCount]);
+			// Builds the motion event of \a frame, after Build().
+			void				BuildMotion(const Frame& frame);
+
+			// The values of the motion event of \a frame.
+	static	int32				MotionX(const Frame& frame);
+	static	int32				MotionY(const Frame& frame);
 
 			int32				Buttons() const { return fButtons; }
 

@@ -106,6 +106,11 @@ Pipeline::_HandleFrame(const Frame& frame)
 
 	bool unchanged = true;
 	for (int32 i = 0; i < count; i++) {
+		if (groups[i] == kMotionGroup
+			&& !fModel.PrepareAgain(events[i], frame.Time(), fMouse.Buttons(),
+				MouseDevice::MotionX(frame), MouseDevice::MotionY(frame)))
+			fMouse.BuildMotion(frame);
+
 		// The batches are emptied after every use.
 		EventBatch& batch = fBatches[i];
 		fModel.Dispatch(events[i], &batch);

@@ -10,17 +10,55 @@
 #include <OS.h>
 #include <TypeConstants.h>
 
-#include <math.h>
 #include <string.h>
 
 #include <new>
+
+#include "RoundToWhole.h"
+
+
+#ifdef B_MESSAGE_CHANGE_COUNT
+
+namespace {
+
+// The fields of B_MOUSE_MOVED as Prepare() leaves an event of relative
+// motion that has "when", "buttons", "x" and "y": kept between frames.
+enum {
+	kWhenField,
+	kButtonsField,
+	kDeltaXField,
+	kDeltaYField,
+	kWhereField,
+	kModifiersField,
+	kMotionFieldCount
+};
+
+const struct {
+	const char*	name;
+	type_code	type;
+} kMotionLayout[kMotionFieldCount] = {
+	{ "when", B_INT64_TYPE },
+	{ "buttons", B_INT32_TYPE },
+	{ "be:delta_x", B_INT32_TYPE },
+	{ "be:delta_y", B_INT32_TYPE },
+	{ "where", B_POINT_TYPE },
+	{ "modifiers", B_INT32_TYPE },
+};
+
+}	// namespace
+
+#endif	// B_MESSAGE_CHANGE_COUNT
 
 
 InputServerModel::InputServerModel(const ScreenFrame& frame)
 	:
 	fFrame(frame),
 	fPointer(frame.width / 2, frame.height / 2),
-	fModifiers(0)
+	fModifiers(0),
+	fKeepsLayout(true),
+	fLayoutEvent(NULL),
+	fLayoutChange(0),
+	fPreparedAgain(false)
 {
 	memset(fKeyStates, 0, sizeof(fKeyStates));
 }
@@ -41,7 +79,11 @@ InputServerModel::AddFilter(BInputServerFilter* filter)
 void
 InputServerModel::Dispatch(BMessage* event, EventBatch* batch)
 {
-	Prepare(event);
+	bool preparedAgain = fPreparedAgain && event == fLayoutEvent;
+	if (event == fLayoutEvent)
+		fPreparedAgain = false;
+	if (!preparedAgain && _PrepareEvent(event))
+		_KeepLayout(event);
 
 	fEvents.MakeEmpty();
 	fEvents.AddItem(event);
@@ -49,6 +91,14 @@ InputServerModel::Dispatch(BMessage* event, EventBatch* batch)
 	try {
 		for (int32 i = 0; i < fFilters.CountItems(); i++)
 			_RunFilter((BInputServerFilter*)fFilters.ItemAtFast(i), event);
+
+		if (fEvents.CountItems() == 1 && fEvents.ItemAtFast(0) == event) {
+			// Nearly every event: one, that went on.
+			_Update(event);
+			batch->_Add(event, false);
+			fEvents.MakeEmpty();
+			return;
+		}
 
 		for (int32 i = 0; i < fEvents.CountItems(); i++)
 			_Update((const BMessage*)fEvents.ItemAtFast(i));
@@ -75,6 +125,62 @@ InputServerModel::Dispatch(BMessage* event, EventBatch* batch)
 void
 InputServerModel::Prepare(BMessage* event) const
 {
+	_PrepareEvent(event);
+}
+
+
+bool
+InputServerModel::PrepareAgain(BMessage* event, bigtime_t when, int32 buttons,
+	int32 x, int32 y)
+{
+	fPreparedAgain = false;
+	if (!_KeptLayout(event))
+		return false;
+
+#ifdef B_MESSAGE_CHANGE_COUNT
+	BPoint where = _MotionTarget(x, y);
+	int32 modifiers = (int32)fModifiers;
+	if (!event->ReplaceValueAt(kWhenField, B_INT64_TYPE, &when, sizeof(when))
+		|| !event->ReplaceValueAt(kButtonsField, B_INT32_TYPE, &buttons,
+			sizeof(buttons))
+		|| !event->ReplaceValueAt(kDeltaXField, B_INT32_TYPE, &x, sizeof(x))
+		|| !event->ReplaceValueAt(kDeltaYField, B_INT32_TYPE, &y, sizeof(y))
+		|| !event->ReplaceValueAt(kWhereField, B_POINT_TYPE, &where,
+			sizeof(where))
+		|| !event->ReplaceValueAt(kModifiersField, B_INT32_TYPE, &modifiers,
+			sizeof(modifiers))) {
+		fLayoutEvent = NULL;
+		return false;
+	}
+	fLayoutChange = event->ChangeCount();
+	fLayoutWhere = where;
+	fPreparedAgain = true;
+	return true;
+#else
+	(void)when;
+	(void)buttons;
+	(void)x;
+	(void)y;
+	return false;
+#endif
+}
+
+
+void
+InputServerModel::SetKeepsLayout(bool keeps)
+{
+	fKeepsLayout = keeps;
+	fLayoutEvent = NULL;
+	fPreparedAgain = false;
+}
+
+
+/*!	Prepares \a event; true when it was a B_MOUSE_MOVED of relative motion.
+*/
+bool
+InputServerModel::_PrepareEvent(BMessage* event) const
+{
+	bool relativeMotion = false;
 	switch (event->what) {
 		case B_MOUSE_MOVED:
 		case B_MOUSE_DOWN:
@@ -91,19 +197,19 @@ InputServerModel::Prepare(BMessage* event) const
 			int32 y;
 			if (event->FindInt32("x", &x) == B_OK
 				&& event->FindInt32("y", &y) == B_OK) {
-				// Mouse add-ons count y upwards, the screen downwards.
-				where.x = fPointer.x + x;
-				where.y = fPointer.y - y;
+				where = _MotionTarget(x, y);
 				event->RemoveName("x");
 				event->RemoveName("y");
 				event->AddInt32("be:delta_x", x);
 				event->AddInt32("be:delta_y", y);
-			} else
+				relativeMotion = event->what == B_MOUSE_MOVED;
+			} else {
 				event->FindPoint("where", &where);
+				where.x = RoundToWhole(where.x);
+				where.y = RoundToWhole(where.y);
+				where = _Constrain(where);
+			}
 
-			where.x = roundf(where.x);
-			where.y = roundf(where.y);
-			where = _Constrain(where);
 			if (event->ReplacePoint("where", where) != B_OK)
 				event->AddPoint("where", where);
 
@@ -123,6 +229,63 @@ InputServerModel::Prepare(BMessage* event) const
 			}
 			break;
 	}
+	return relativeMotion;
+}
+
+
+// Where relative motion takes the pointer.
+BPoint
+InputServerModel::_MotionTarget(int32 x, int32 y) const
+{
+	// Mouse add-ons count y upwards, the screen downwards.
+	BPoint where(fPointer.x + x, fPointer.y - y);
+	where.x = RoundToWhole(where.x);
+	where.y = RoundToWhole(where.y);
+	return _Constrain(where);
+}
+
+
+/*!	Remembers \a event, just prepared from relative motion, when its fields
+	are those PrepareAgain() writes.
+*/
+void
+InputServerModel::_KeepLayout(BMessage* event)
+{
+	fLayoutEvent = NULL;
+#ifdef B_MESSAGE_CHANGE_COUNT
+	if (!fKeepsLayout || event->CountNames(B_ANY_TYPE) != kMotionFieldCount)
+		return;
+	for (int32 i = 0; i < kMotionFieldCount; i++) {
+		char* name;
+		type_code type;
+		int32 count;
+		if (event->GetInfo(B_ANY_TYPE, i, &name, &type, &count) != B_OK
+			|| strcmp(name, kMotionLayout[i].name) != 0
+			|| type != kMotionLayout[i].type || count != 1)
+			return;
+	}
+	if (event->FindPoint("where", &fLayoutWhere) != B_OK)
+		return;
+	fLayoutEvent = event;
+	fLayoutChange = event->ChangeCount();
+#else
+	(void)event;
+#endif
+}
+
+
+// Whether \a event has its fields as _KeepLayout() saw them.
+bool
+InputServerModel::_KeptLayout(const BMessage* event) const
+{
+#ifdef B_MESSAGE_CHANGE_COUNT
+	return event == fLayoutEvent && fKeepsLayout
+		&& event->what == B_MOUSE_MOVED
+		&& event->ChangeCount() == fLayoutChange;
+#else
+	(void)event;
+	return false;
+#endif
 }
 
 
@@ -136,7 +299,8 @@ InputServerModel::_RunFilter(BInputServerFilter* filter, BMessage* incoming)
 	while (index < fEvents.CountItems()) {
 		BMessage* event = (BMessage*)fEvents.ItemAtFast(index);
 
-		BList added;
+		BList& added = fAdded;
+		added.MakeEmpty();
 		filter_result result;
 		try {
 			result = filter->Filter(event, &added);
@@ -144,6 +308,7 @@ InputServerModel::_RunFilter(BInputServerFilter* filter, BMessage* incoming)
 			// What the filter appended before it failed is ours to free.
 			for (int32 i = 0; i < added.CountItems(); i++)
 				delete (BMessage*)added.ItemAtFast(i);
+			added.MakeEmpty();
 			throw;
 		}
 
@@ -182,7 +347,10 @@ InputServerModel::_Update(const BMessage* event)
 		case B_MOUSE_DOWN:
 		case B_MOUSE_UP:
 		case B_MOUSE_MOVED:
-			event->FindPoint("where", &fPointer);
+			if (_KeptLayout(event))
+				fPointer = fLayoutWhere;
+			else
+				event->FindPoint("where", &fPointer);
 			break;
 
 		case B_KEY_DOWN:

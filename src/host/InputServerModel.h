@@ -74,6 +74,22 @@ public:
 			// The preparation alone, as the filters see an event.
 			void				Prepare(BMessage* event) const;
 
+			// Prepares \a event again for new motion, in place, when it is
+			// the B_MOUSE_MOVED of relative motion that Dispatch() prepared
+			// last and nothing has changed it since: its fields stay and get
+			// the values that Prepare() gives a new event of "when" \a when,
+			// "buttons" \a buttons and "x" and "y" \a x and \a y, from the
+			// pointer and modifiers as they are, and the next Dispatch() of
+			// it, which is to follow at once, does not prepare it again.
+			// Returns false
+			// when \a event is not such an event, or the layout is not kept;
+			// it is then to be built afresh.
+			bool				PrepareAgain(BMessage* event, bigtime_t when,
+									int32 buttons, int32 x, int32 y);
+			// Whether PrepareAgain() is tried at all (by default it is): a
+			// way to compare its results with the plain preparation.
+			void				SetKeepsLayout(bool keeps);
+
 			BPoint				Pointer() const { return fPointer; }
 			void				SetPointer(BPoint pointer)
 									{ fPointer = pointer; }
@@ -84,6 +100,10 @@ private:
 								InputServerModel(const InputServerModel&);
 			InputServerModel&	operator=(const InputServerModel&);
 
+			bool				_PrepareEvent(BMessage* event) const;
+			BPoint				_MotionTarget(int32 x, int32 y) const;
+			void				_KeepLayout(BMessage* event);
+			bool				_KeptLayout(const BMessage* event) const;
 			void				_RunFilter(BInputServerFilter* filter,
 									BMessage* incoming);
 			void				_Update(const BMessage* event);
@@ -97,6 +117,17 @@ private:
 			BList				fFilters;
 			BList				fEvents;
 				// the events under way through the filters
+			BList				fAdded;
+				// what a filter added for an event, used again and again
+
+			bool				fKeepsLayout;
+			BMessage*			fLayoutEvent;
+			uint64				fLayoutChange;
+			BPoint				fLayoutWhere;
+				// the event of relative motion prepared last, its change
+				// count then and its "where"
+			bool				fPreparedAgain;
+				// fLayoutEvent was prepared again, and is to be dispatched
 };
 
 

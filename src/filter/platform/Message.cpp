@@ -30,6 +30,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <atomic>
+
 
 namespace {
 
@@ -184,12 +186,28 @@ read_value(const char* data)
 	return value;
 }
 
+// A thread's range of change counts: 48 bits, the thread's number above.
+const int kChangeRangeBits = 48;
+std::atomic<uint64> sChangeRanges(0);
+
 }	// namespace
+
+
+thread_local uint64 BMessage::sLastChange = 0;
+
+
+void
+BMessage::_BeginChangeRange()
+{
+	sLastChange = (sChangeRanges.fetch_add(1, std::memory_order_relaxed) + 1)
+		<< kChangeRangeBits;
+}
 
 
 BMessage::BMessage()
 	:
-	what(0)
+	what(0),
+	fChangeCount(_NextChange())
 {
 	_InitStorage();
 }
@@ -197,7 +215,8 @@ BMessage::BMessage()
 
 BMessage::BMessage(uint32 _what)
 	:
-	what(_what)
+	what(_what),
+	fChangeCount(_NextChange())
 {
 	_InitStorage();
 }
@@ -205,7 +224,8 @@ BMessage::BMessage(uint32 _what)
 
 BMessage::BMessage(const BMessage& other)
 	:
-	what(other.what)
+	what(other.what),
+	fChangeCount(_NextChange())
 {
 	_InitStorage();
 	_CopyFrom(other);
@@ -224,6 +244,7 @@ BMessage::operator=(const BMessage& other)
 	if (this == &other)
 		return *this;
 
+	fChangeCount = _NextChange();
 	_ReleaseStorage();
 	_InitStorage();
 	what = other.what;
@@ -416,6 +437,7 @@ BMessage::PrintToStream() const
 status_t
 BMessage::RemoveData(const char* name, int32 index)
 {
+	fChangeCount = _NextChange();
 	if (name == NULL)
 		return B_BAD_VALUE;
 
@@ -459,6 +481,7 @@ BMessage::RemoveData(const char* name, int32 index)
 status_t
 BMessage::RemoveName(const char* name)
 {
+	fChangeCount = _NextChange();
 	if (name == NULL)
 		return B_BAD_VALUE;
 
@@ -481,6 +504,7 @@ BMessage::RemoveName(const char* name)
 status_t
 BMessage::MakeEmpty()
 {
+	fChangeCount = _NextChange();
 	_ReleaseStorage();
 	_InitStorage();
 	return B_OK;
@@ -930,6 +954,7 @@ status_t
 BMessage::_AddValue(const char* name, type_code type, const void* data,
 	uint32 size)
 {
+	fChangeCount = _NextChange();
 	if (name == NULL || (data == NULL && size > 0))
 		return B_BAD_VALUE;
 
@@ -1036,6 +1061,7 @@ status_t
 BMessage::_ReplaceValue(const char* name, type_code type, int32 index,
 	const void* data, uint32 size)
 {
+	fChangeCount = _NextChange();
 	if (data == NULL && size > 0)
 		return B_BAD_VALUE;
 

@@ -10,6 +10,11 @@
  * As on Haiku, a Find...() that fails sets its output to zero (FindString()
  * and FindData() to NULL), and GetInfo() by name reports a count of 0 for a
  * field it does not find.
+ *
+ * Beyond Haiku's API, a message has a change count, for a caller that keeps
+ * a message's fields from one use to the next and writes only their values:
+ * code built against it tests for B_MESSAGE_CHANGE_COUNT, which Haiku's own
+ * header does not define.
  */
 #ifndef _MESSAGE_H
 #define _MESSAGE_H
@@ -19,6 +24,10 @@
 #include <SupportDefs.h>
 
 #include <stddef.h>
+#include <string.h>
+
+
+#define B_MESSAGE_CHANGE_COUNT 1
 
 
 class BMessage {
@@ -42,6 +51,21 @@ public:
 			int32				CountNames(type_code type) const;
 			bool				IsEmpty() const;
 			void				PrintToStream() const;
+
+	// Not in Haiku's BMessage (see B_MESSAGE_CHANGE_COUNT)
+			uint64				ChangeCount() const { return fChangeCount; }
+				// takes a new value with every call that may change the
+				// fields, successful or not; no two messages of a process,
+				// also one made where another was before, and no message
+				// before and after a change have the same count (what is
+				// not a field: changing it changes no count)
+	inline	bool				ReplaceValueAt(int32 fieldIndex,
+									type_code type, const void* data,
+									size_t size);
+				// replaces the one value of the field at \a fieldIndex,
+				// which must have \a type and one value of \a size bytes,
+				// at most 8, kept in its record; false, and nothing changed
+				// but the count, when it has not
 
 	// Removing data
 			status_t			RemoveData(const char* name, int32 index = 0);
@@ -304,6 +328,15 @@ private:
 	// keep a hash table of their fields.
 	static	const int32			kScannedFieldCount = 16;
 
+	static	uint64				_NextChange()
+									{
+										if (__builtin_expect(
+												sLastChange == 0, 0))
+											_BeginChangeRange();
+										return ++sLastChange;
+									}
+	static	void				_BeginChangeRange();
+
 			void				_InitStorage();
 			void				_ReleaseStorage();
 			void				_CopyFrom(const BMessage& other);
@@ -375,6 +408,11 @@ private:
 			status_t			_SpillInlineValue(field_record& field);
 
 private:
+			uint64				fChangeCount;
+	static	thread_local uint64	sLastChange;
+				// the count given last on this thread: each thread gives
+				// counts from a range of its own
+
 			field_record*		fFields;
 			int32				fFieldCount;
 			int32				fScannedFieldCount;
@@ -392,6 +430,22 @@ private:
 			field_record		fInlineFields[kInlineFieldCount];
 			alignas(8) char		fInlineArena[kInlineArenaSize];
 };
+
+
+bool
+BMessage::ReplaceValueAt(int32 fieldIndex, type_code type, const void* data,
+	size_t size)
+{
+	fChangeCount = _NextChange();
+	if (fieldIndex < 0 || fieldIndex >= fFieldCount)
+		return false;
+	field_record& field = fFields[fieldIndex];
+	if (field.type != type || field.count != 1 || size == 0
+		|| _InlineSize(field) != size)
+		return false;
+	memcpy(_InlineData(field), data, size);
+	return true;
+}
 
 
 #endif	// _MESSAGE_H
