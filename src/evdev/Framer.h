@@ -29,7 +29,29 @@ public:
 			// the frame is complete; handle it, then call NextFrame()
 	};
 
+	// What a record is to the framer.
+	enum RecordKind {
+		kOtherRecord,
+			// goes on as it came
+		kSynReportRecord,
+		kSynDroppedRecord,
+		kScanRecord,
+		kModifierKeyRecord,
+		kLeftButtonRecord,
+		kRightButtonRecord,
+		kMiddleButtonRecord,
+			// in the order of kMouseButtons
+		kRelXRecord,
+		kRelYRecord,
+		kWheelRecord,
+		kWheelHiResRecord,
+		kHWheelRecord,
+		kHWheelHiResRecord
+	};
+
 								Framer();
+
+	static inline RecordKind		KindOf(const InputRecord& record);
 
 			Action				Add(const InputRecord& record);
 
@@ -43,7 +65,8 @@ public:
 private:
 			Action				_EndFrame(const InputRecord& record);
 			Action				_Carry(const InputRecord& record);
-			void				_Count(const InputRecord& record);
+	inline	void				_Count(RecordKind kind,
+									const InputRecord& record);
 
 private:
 			Frame				fFrame;

@@ -234,7 +234,7 @@ InputServerModel::_PrepareEvent(BMessage* event) const
 
 
 // Where relative motion takes the pointer.
-BPoint
+inline BPoint
 InputServerModel::_MotionTarget(int32 x, int32 y) const
 {
 	// Mouse add-ons count y upwards, the screen downwards.
@@ -275,7 +275,7 @@ InputServerModel::_KeepLayout(BMessage* event)
 
 
 // Whether \a event has its fields as _KeepLayout() saw them.
-bool
+inline bool
 InputServerModel::_KeptLayout(const BMessage* event) const
 {
 #ifdef B_MESSAGE_CHANGE_COUNT
@@ -340,7 +340,7 @@ InputServerModel::_RunFilter(BInputServerFilter* filter, BMessage* incoming)
 }
 
 
-void
+inline void
 InputServerModel::_Update(const BMessage* event)
 {
 	switch (event->what) {
@@ -372,7 +372,7 @@ InputServerModel::_Update(const BMessage* event)
 }
 
 
-BPoint
+inline BPoint
 InputServerModel::_Constrain(BPoint where) const
 {
 	if (!fFrame.hasEdge)

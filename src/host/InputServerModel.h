@@ -101,13 +101,13 @@ private:
 			InputServerModel&	operator=(const InputServerModel&);
 
 			bool				_PrepareEvent(BMessage* event) const;
-			BPoint				_MotionTarget(int32 x, int32 y) const;
+	inline	BPoint				_MotionTarget(int32 x, int32 y) const;
 			void				_KeepLayout(BMessage* event);
-			bool				_KeptLayout(const BMessage* event) const;
+	inline	bool				_KeptLayout(const BMessage* event) const;
 			void				_RunFilter(BInputServerFilter* filter,
 									BMessage* incoming);
-			void				_Update(const BMessage* event);
-			BPoint				_Constrain(BPoint where) const;
+	inline	void				_Update(const BMessage* event);
+	inline	BPoint				_Constrain(BPoint where) const;
 
 private:
 			ScreenFrame			fFrame;

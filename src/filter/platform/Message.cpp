@@ -186,28 +186,35 @@ read_value(const char* data)
 	return value;
 }
 
-// A thread's range of change counts: 48 bits, the thread's number above.
-const int kChangeRangeBits = 48;
-std::atomic<uint64> sChangeRanges(0);
+// The highest change count of a message destroyed so far: a message made
+// later, maybe in the same place, counts on from above it.
+std::atomic<uint64> sDestroyedChangeCount(0);
 
 }	// namespace
 
 
-thread_local uint64 BMessage::sLastChange = 0;
+uint64
+BMessage::_FirstChangeCount()
+{
+	return sDestroyedChangeCount.load(std::memory_order_relaxed) + 1;
+}
 
 
 void
-BMessage::_BeginChangeRange()
+BMessage::_NoteDestroyed()
 {
-	sLastChange = (sChangeRanges.fetch_add(1, std::memory_order_relaxed) + 1)
-		<< kChangeRangeBits;
+	uint64 highest = sDestroyedChangeCount.load(std::memory_order_relaxed);
+	while (fChangeCount > highest
+		&& !sDestroyedChangeCount.compare_exchange_weak(highest, fChangeCount,
+			std::memory_order_relaxed)) {
+	}
 }
 
 
 BMessage::BMessage()
 	:
 	what(0),
-	fChangeCount(_NextChange())
+	fChangeCount(_FirstChangeCount())
 {
 	_InitStorage();
 }
@@ -216,7 +223,7 @@ BMessage::BMessage()
 BMessage::BMessage(uint32 _what)
 	:
 	what(_what),
-	fChangeCount(_NextChange())
+	fChangeCount(_FirstChangeCount())
 {
 	_InitStorage();
 }
@@ -225,7 +232,7 @@ BMessage::BMessage(uint32 _what)
 BMessage::BMessage(const BMessage& other)
 	:
 	what(other.what),
-	fChangeCount(_NextChange())
+	fChangeCount(_FirstChangeCount())
 {
 	_InitStorage();
 	_CopyFrom(other);
@@ -234,6 +241,7 @@ BMessage::BMessage(const BMessage& other)
 
 BMessage::~BMessage()
 {
+	_NoteDestroyed();
 	_ReleaseStorage();
 }
 
@@ -244,7 +252,7 @@ BMessage::operator=(const BMessage& other)
 	if (this == &other)
 		return *this;
 
-	fChangeCount = _NextChange();
+	fChangeCount++;
 	_ReleaseStorage();
 	_InitStorage();
 	what = other.what;
@@ -437,7 +445,7 @@ BMessage::PrintToStream() const
 status_t
 BMessage::RemoveData(const char* name, int32 index)
 {
-	fChangeCount = _NextChange();
+	fChangeCount++;
 	if (name == NULL)
 		return B_BAD_VALUE;
 
@@ -481,7 +489,7 @@ BMessage::RemoveData(const char* name, int32 index)
 status_t
 BMessage::RemoveName(const char* name)
 {
-	fChangeCount = _NextChange();
+	fChangeCount++;
 	if (name == NULL)
 		return B_BAD_VALUE;
 
@@ -504,7 +512,7 @@ BMessage::RemoveName(const char* name)
 status_t
 BMessage::MakeEmpty()
 {
-	fChangeCount = _NextChange();
+	fChangeCount++;
 	_ReleaseStorage();
 	_InitStorage();
 	return B_OK;
@@ -954,7 +962,7 @@ status_t
 BMessage::_AddValue(const char* name, type_code type, const void* data,
 	uint32 size)
 {
-	fChangeCount = _NextChange();
+	fChangeCount++;
 	if (name == NULL || (data == NULL && size > 0))
 		return B_BAD_VALUE;
 
@@ -1061,7 +1069,7 @@ status_t
 BMessage::_ReplaceValue(const char* name, type_code type, int32 index,
 	const void* data, uint32 size)
 {
-	fChangeCount = _NextChange();
+	fChangeCount++;
 	if (data == NULL && size > 0)
 		return B_BAD_VALUE;
 

@@ -54,10 +54,9 @@ public:
 
 	// Not in Haiku's BMessage (see B_MESSAGE_CHANGE_COUNT)
 			uint64				ChangeCount() const { return fChangeCount; }
-				// takes a new value with every call that may change the
-				// fields, successful or not; no two messages of a process,
-				// also one made where another was before, and no message
-				// before and after a change have the same count (what is
+				// grows with every call that may change the fields,
+				// successful or not; a message made where another was
+				// before starts above every count the other had (what is
 				// not a field: changing it changes no count)
 	inline	bool				ReplaceValueAt(int32 fieldIndex,
 									type_code type, const void* data,
@@ -328,14 +327,8 @@ private:
 	// keep a hash table of their fields.
 	static	const int32			kScannedFieldCount = 16;
 
-	static	uint64				_NextChange()
-									{
-										if (__builtin_expect(
-												sLastChange == 0, 0))
-											_BeginChangeRange();
-										return ++sLastChange;
-									}
-	static	void				_BeginChangeRange();
+	static	uint64				_FirstChangeCount();
+			void				_NoteDestroyed();
 
 			void				_InitStorage();
 			void				_ReleaseStorage();
@@ -409,9 +402,6 @@ private:
 
 private:
 			uint64				fChangeCount;
-	static	thread_local uint64	sLastChange;
-				// the count given last on this thread: each thread gives
-				// counts from a range of its own
 
 			field_record*		fFields;
 			int32				fFieldCount;
@@ -432,16 +422,16 @@ private:
 };
 
 
-bool
+__attribute__((always_inline)) inline bool
 BMessage::ReplaceValueAt(int32 fieldIndex, type_code type, const void* data,
 	size_t size)
 {
-	fChangeCount = _NextChange();
+	fChangeCount++;
 	if (fieldIndex < 0 || fieldIndex >= fFieldCount)
 		return false;
 	field_record& field = fFields[fieldIndex];
-	if (field.type != type || field.count != 1 || size == 0
-		|| _InlineSize(field) != size)
+	// A value in the record is a field's only one.
+	if (field.type != type || size == 0 || _InlineSize(field) != size)
 		return false;
 	memcpy(_InlineData(field), data, size);
 	return true;
