@@ -133,7 +133,7 @@ TakeStandardStreams(int* _in, int* _out)
 static bool
 LoadSettings(const std::string& path, std::string* error)
 {
-	FilterSettings settings;
+	FilterSettings settings = kBuiltinSettings;
 	std::vector<std::string> warnings;
 	if (!LoadSettingsFile(path, &settings, error, &warnings))
 		return false;

@@ -12,7 +12,7 @@
 
 #include "CommandParsing.h"
 #include "KeyStroke.h"
-#include "Zqsystem.h"
+#include "ShellRunner.h"
 
 
 filter_result
@@ -105,7 +105,7 @@ WheelEnhanceFilter::_RunCommand(char* command, int32 buttons,
 	}
 
 	if (!done)
-		Zqsystem(command);
+		RunShellCommand(command);
 
 	return res;
 }

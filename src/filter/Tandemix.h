@@ -11,6 +11,7 @@
 #include <Message.h>
 #include <SupportDefs.h>
 
+#include "FilterState.h"
 #include "Settings.h"
 
 

@@ -77,7 +77,7 @@ class FilterTest : public ::testing::Test {
 protected:
 	void SetUp() override
 	{
-		gSettings = FilterSettings();
+		gSettings = kBuiltinSettings;
 		gState = FilterState();
 		TestClock::Set(1000000);
 		set_system_time_hook(&TestClock::Now);

@@ -84,7 +84,7 @@ class CheckerTest : public ::testing::Test {
 protected:
 	void SetUp() override
 	{
-		gSettings = FilterSettings();
+		gSettings = kBuiltinSettings;
 		gState = FilterState();
 	}
 

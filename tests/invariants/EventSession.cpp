@@ -16,7 +16,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "RecordingZqsystem.h"
+#include "RecordingRunner.h"
 
 
 namespace {
@@ -157,7 +157,7 @@ EventSession::EventSession(const uint8* data, size_t size, bool log)
 size_t
 EventSession::ReadSettingsOnly()
 {
-	gSettings = FilterSettings();
+	gSettings = kBuiltinSettings;
 	gState = FilterState();
 	RecordedCommands::Clear();
 	if ((fSource.Byte() & kFlagSettings) != 0)
@@ -169,7 +169,7 @@ EventSession::ReadSettingsOnly()
 bool
 EventSession::Run()
 {
-	gSettings = FilterSettings();
+	gSettings = kBuiltinSettings;
 	gState = FilterState();
 	fChecker.Reset();
 	fChecker.SetDescribing(fLogging);

@@ -89,8 +89,8 @@ enum {
 // sometimes malformed events, after which the physical state is no longer
 // known. Every event goes through an EventChecker; at the end the remaining
 // buttons and Option are let go so that the rest rule is always tested.
-// Shell commands go to whatever Zqsystem() the program links, which must be
-// the recording one.
+// Shell commands go to the runner the program links, which must be the
+// recording one (RecordingRunner.h).
 class EventSession {
 public:
 								EventSession(const uint8* data, size_t size,

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "EventSession.h"
-#include "RecordingZqsystem.h"
+#include "RecordingRunner.h"
 
 
 namespace {

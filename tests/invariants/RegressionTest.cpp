@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "EventInvariants.h"
-#include "RecordingZqsystem.h"
+#include "RecordingRunner.h"
 #include "Tandemix.h"
 
 
@@ -58,7 +58,7 @@ Clock()
 std::string
 RunSteps(const Regression& regression, int32* applicationButtons)
 {
-	gSettings = FilterSettings();
+	gSettings = kBuiltinSettings;
 	gState = FilterState();
 	for (const auto& command : regression.commands) {
 		strncpy(gSettings.cmd[command.first], command.second,

@@ -74,7 +74,7 @@ ExpectSampleValues(const FilterSettings& settings)
 
 TEST(SampleSettingsBlock, HoldsTheFileValues)
 {
-	ExpectSampleValues(FilterSettings());
+	ExpectSampleValues(kBuiltinSettings);
 }
 
 

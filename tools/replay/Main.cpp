@@ -32,10 +32,7 @@
 #include "SettingsJson.h"
 #include "StrictJson.h"
 #include "Trace.h"
-
-
-// The real shell runner, built into the tool under this name.
-void RealZqsystem(char* incommand);
+#include "Zqsystem.h"
 
 
 #ifndef TANDEMIX_VERSION
@@ -332,7 +329,7 @@ main(int argc, char** argv)
 	}
 
 	if (runCommands)
-		SetShellCommandRunner(&RealZqsystem);
+		SetShellCommandRunner(&Zqsystem);
 
 	std::unique_ptr<ReplayOutput> output;
 	if (format == "jsonl")

@@ -60,7 +60,7 @@ TEST(Explain, FlagsCommandsThatLookLikeMistypedKeywords)
 
 TEST(Explain, DescribesCommandsAsTheFilterReadsThem)
 {
-	FilterSettings settings;
+	FilterSettings settings = kBuiltinSettings;
 	settings.double_click_speed[2] = 400000;
 	struct Case {
 		const char*	command;
@@ -91,7 +91,7 @@ TEST(Explain, DescribesCommandsAsTheFilterReadsThem)
 
 TEST(Explain, TheChordTableNamesButtonsSwallowingAndWarnings)
 {
-	FilterSettings settings;
+	FilterSettings settings = kBuiltinSettings;
 	strcpy(settings.cmd[1], "SYSMSG_COPY ");
 	std::string text = ExplainSettings(settings);
 
@@ -139,7 +139,7 @@ TEST(Explain, WarnsAboutSettingsThatLookLikeMistakes)
 		{ [](FilterSettings* s) { s->double_click_speed[0] = 0; }, NULL },
 	};
 	for (const Case& test : cases) {
-		FilterSettings settings;
+		FilterSettings settings = kBuiltinSettings;
 		test.change(&settings);
 		std::string text = ExplainSettings(settings);
 		if (test.warning == NULL) {

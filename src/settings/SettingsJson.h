@@ -21,15 +21,17 @@
 //		"swallowclick": [false, false, false, false, true, ...]
 //	}
 //
-// Reading starts from the built-in block, so a field left out keeps its
-// built-in value. Every field given is checked whole: the right JSON type,
-// arrays of exactly the field's length, numbers within the field's range,
-// commands of at most kCommandSize - 1 bytes. An unknown field is an error,
-// since a misspelt name would otherwise be ignored.
+// A file is read over the settings it is given, so a field left out keeps
+// the value it had there; callers start from kBuiltinSettings for a file read
+// over the built-in block. Every field given is checked whole: the right JSON
+// type, arrays of exactly the field's length, numbers within the field's
+// range, commands of at most kCommandSize - 1 bytes. An unknown field is an
+// error, since a misspelt name would otherwise be ignored. The fields are
+// those of SettingsFields.h.
 
 // Reads settings from JSON text; name is what messages call the text, a
-// file's path. On failure, settings is left as it was and error says where
-// and what is wrong, naming the field, e.g.
+// file's path; it is read over *settings. On failure, settings is left as it
+// was and error says where and what is wrong, naming the field, e.g.
 // "s.json:4: cmd[3]: the command is 300 bytes long; at most 254 fit". A value
 // that reads fine but looks like a mistake (see SettingsWarnings.h) adds a
 // warning in the same form, "s.json:2: warning: factorX[0] is 0.0: ...", to

@@ -27,13 +27,13 @@ Commands(const std::string& third)
 
 TEST(SettingsJson, MissingFieldsKeepTheBuiltInValues)
 {
-	FilterSettings settings;
+	FilterSettings settings = kBuiltinSettings;
 	settings.minscroll = 77;
 	std::string error;
 	ASSERT_TRUE(ParseSettingsJson("{\"minscroll\": 9, \"factorY\": [2, -0.5]}",
 		"s.json", &settings, &error)) << error;
 
-	FilterSettings builtIn;
+	FilterSettings builtIn = kBuiltinSettings;
 	EXPECT_EQ(settings.minscroll, 9);
 	EXPECT_EQ(settings.factorY[0], 2.0f);
 	EXPECT_EQ(settings.factorY[1], -0.5f);
@@ -43,6 +43,34 @@ TEST(SettingsJson, MissingFieldsKeepTheBuiltInValues)
 		EXPECT_STREQ(settings.cmd[i], builtIn.cmd[i]);
 		EXPECT_EQ(settings.swallowclick[i], builtIn.swallowclick[i]);
 	}
+}
+
+
+// A file is read over the settings it is given, not over the built-in
+// block: a field it leaves out keeps the caller's value, and a file that is
+// rejected leaves every field as it was.
+TEST(SettingsJson, ReadsOverTheSettingsItIsGiven)
+{
+	FilterSettings given = kBuiltinSettings;
+	given.minscroll = 77;
+	given.factorX[1] = 4.5f;
+	strcpy(given.cmd[8], "echo given");
+	given.swallowclick[8] = true;
+
+	FilterSettings settings = given;
+	std::string error;
+	ASSERT_TRUE(ParseSettingsJson("{\"factorX\": [0.5, 2]}", "s.json",
+		&settings, &error)) << error;
+	EXPECT_EQ(settings.factorX[0], 0.5f);
+	EXPECT_EQ(settings.factorX[1], 2.0f);
+	EXPECT_EQ(settings.minscroll, 77);
+	EXPECT_STREQ(settings.cmd[8], "echo given");
+	EXPECT_TRUE(settings.swallowclick[8]);
+
+	settings = given;
+	EXPECT_FALSE(ParseSettingsJson("{\"minscroll\": 1, \"factorY\": [1]}",
+		"s.json", &settings, &error));
+	EXPECT_EQ(SettingsToJson(settings), SettingsToJson(given));
 }
 
 
@@ -56,7 +84,7 @@ TEST(SettingsJson, ReadsEveryField)
 		" true],"
 		" \"swallowclick\": [false, false, false, false, false, false, false,"
 		" false, true]}";
-	FilterSettings settings;
+	FilterSettings settings = kBuiltinSettings;
 	std::string error;
 	ASSERT_TRUE(ParseSettingsJson(text, "s.json", &settings, &error)) << error;
 
@@ -77,7 +105,7 @@ TEST(SettingsJson, ReadsEveryField)
 TEST(SettingsJson, TheLongestCommandFitsWithItsTerminator)
 {
 	std::string longest(kCommandSize - 1, 'x');
-	FilterSettings settings;
+	FilterSettings settings = kBuiltinSettings;
 	std::string error;
 	ASSERT_TRUE(ParseSettingsJson("{\"cmd\": " + Commands("\"" + longest
 		+ "\"") + "}", "s.json", &settings, &error)) << error;
@@ -231,7 +259,7 @@ TEST(SettingsJson, RejectsBadFieldsNamingLineFieldAndFault)
 
 	for (const BadSettings& bad : cases) {
 		std::string context = TextExcerpt(bad.text, 200);
-		FilterSettings settings;
+		FilterSettings settings = kBuiltinSettings;
 		settings.minscroll = 1234;
 		std::string error;
 		std::vector<std::string> warnings;
@@ -275,7 +303,7 @@ TEST(SettingsJson, WarnsAboutLikelyMistakesWithoutStopping)
 	};
 
 	for (const Case& test : cases) {
-		FilterSettings settings;
+		FilterSettings settings = kBuiltinSettings;
 		std::string error;
 		std::vector<std::string> warnings;
 		ASSERT_TRUE(ParseSettingsJson(test.text, "s.json", &settings, &error,
@@ -284,7 +312,7 @@ TEST(SettingsJson, WarnsAboutLikelyMistakesWithoutStopping)
 	}
 
 	// What was warned about is used all the same.
-	FilterSettings settings;
+	FilterSettings settings = kBuiltinSettings;
 	std::string error;
 	ASSERT_TRUE(ParseSettingsJson("{\"factorX\": [0, -1], \"double_click_speed\":"
 		" [1, -5, 1]}", "s.json", &settings, &error));
@@ -303,7 +331,7 @@ TEST(SettingsJson, FileErrorsNameTheFile)
 	ASSERT_EQ(write(descriptor, text, strlen(text)), (ssize_t)strlen(text));
 	close(descriptor);
 
-	FilterSettings settings;
+	FilterSettings settings = kBuiltinSettings;
 	std::string error;
 	EXPECT_FALSE(LoadSettingsFile(path, &settings, &error));
 	EXPECT_EQ(error, std::string(path) + ":1: cmd: expected an array of 9 "
@@ -322,7 +350,7 @@ TEST(SettingsJson, FileErrorsNameTheFile)
 
 TEST(SettingsJson, WrittenSettingsReadBackTheSame)
 {
-	FilterSettings original;
+	FilterSettings original = kBuiltinSettings;
 	original.factorX[0] = 0.1f;
 	original.factorX[1] = -1e-7f;
 	original.factorY[0] = 16777217.0f;
@@ -338,7 +366,7 @@ TEST(SettingsJson, WrittenSettingsReadBackTheSame)
 	original.swallowclick[8] = true;
 
 	std::string text = SettingsToJson(original);
-	FilterSettings read;
+	FilterSettings read = kBuiltinSettings;
 	memset(read.cmd, 'z', sizeof(read.cmd));
 	std::string error;
 	ASSERT_TRUE(ParseSettingsJson(text, "s.json", &read, &error)) << error

@@ -13,11 +13,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 #include "EditDistance.h"
 #include "JsonValues.h"
+#include "SettingsFields.h"
 #include "SettingsWarnings.h"
 #include "StrictJson.h"
 
@@ -59,12 +59,12 @@ ReadFloat(const Json& value, const std::string& field, float* result,
 
 
 bool
-ReadInt32(const Json& value, const std::string& field, int32* result,
-	Fault* fault)
+ReadInt32(const Json& value, const std::string& field, int64 minimum,
+	int64 maximum, int32* result, Fault* fault)
 {
 	int64 number;
 	std::string what;
-	if (!JsonToInteger(value, INT32_MIN, INT32_MAX, "int32", &number, &what))
+	if (!JsonToInteger(value, minimum, maximum, "int32", &number, &what))
 		return Fail(field, what, fault);
 	*result = (int32)number;
 	return true;
@@ -125,47 +125,48 @@ ReadCommand(const Json& value, const std::string& field, char* result,
 }
 
 
-// An array field: exactly count entries, each read by readEntry.
-template<typename Entry>
+// One entry of a field, or its single value; name is what messages call it.
 bool
-ReadArray(const Json& value, const std::string& field, size_t count,
-	const char* entryKind, Entry* entries,
-	bool (*readEntry)(const Json&, const std::string&, Entry*, Fault*),
-	Fault* fault)
+ReadEntry(const Json& value, const SettingField& field,
+	const std::string& name, void* entry, Fault* fault)
 {
-	std::string expected = "expected an array of " + std::to_string(count)
-		+ " " + entryKind;
-	if (!value.is_array())
-		return Fail(field, expected + ", got " + JsonTypeName(value), fault);
-	if (value.size() != count) {
-		return Fail(field, expected + ", got " + std::to_string(value.size()),
-			fault);
+	switch (field.type) {
+		case kFloatSetting:
+			return ReadFloat(value, name, static_cast<float*>(entry), fault);
+		case kInt32Setting:
+			return ReadInt32(value, name, field.minimum, field.maximum,
+				static_cast<int32*>(entry), fault);
+		case kBoolSetting:
+			return ReadBool(value, name, static_cast<bool*>(entry), fault);
+		case kCommandSetting:
+			return ReadCommand(value, name, static_cast<char*>(entry), fault);
 	}
-	for (size_t i = 0; i < count; i++) {
-		if (!readEntry(value[i], Indexed(field, i), &entries[i], fault)) {
-			fault->entry = (int32)i;
-			return false;
-		}
-	}
-	return true;
+	return Fail(name, "a field of no known type", fault);
 }
 
 
+// A field: a single value, or an array of exactly its count entries.
 bool
-ReadCommands(const Json& value, const std::string& field,
+ReadField(const Json& value, const SettingField& field,
 	FilterSettings* settings, Fault* fault)
 {
+	if (field.count == 0)
+		return ReadEntry(value, field, field.name,
+			SettingAddress(settings, field), fault);
+
 	std::string expected = "expected an array of "
-		+ std::to_string(kChordCount) + " strings, one per chord";
-	if (!value.is_array())
-		return Fail(field, expected + ", got " + JsonTypeName(value), fault);
-	if (value.size() != (size_t)kChordCount) {
-		return Fail(field, expected + ", got " + std::to_string(value.size()),
+		+ std::to_string(field.count) + " " + field.entries;
+	if (!value.is_array()) {
+		return Fail(field.name, expected + ", got " + JsonTypeName(value),
 			fault);
 	}
-	for (int32 i = 0; i < kChordCount; i++) {
-		if (!ReadCommand(value[i], Indexed(field, i), settings->cmd[i],
-				fault)) {
+	if (value.size() != (size_t)field.count) {
+		return Fail(field.name, expected + ", got "
+			+ std::to_string(value.size()), fault);
+	}
+	for (int32 i = 0; i < field.count; i++) {
+		if (!ReadEntry(value[i], field, Indexed(field.name, i),
+				SettingAddress(settings, field, i), fault)) {
 			fault->entry = i;
 			return false;
 		}
@@ -174,62 +175,24 @@ ReadCommands(const Json& value, const std::string& field,
 }
 
 
-struct Field {
-	const char*	name;
-	std::function<bool(const Json&, FilterSettings*, Fault*)> read;
-};
-
-
-const std::vector<Field>&
-Fields()
-{
-	static const std::vector<Field> fields = {
-		{ "factorX", [](const Json& v, FilterSettings* s, Fault* f) {
-			return ReadArray(v, "factorX", 2, "numbers", s->factorX,
-				&ReadFloat, f); } },
-		{ "factorY", [](const Json& v, FilterSettings* s, Fault* f) {
-			return ReadArray(v, "factorY", 2, "numbers", s->factorY,
-				&ReadFloat, f); } },
-		{ "minscroll", [](const Json& v, FilterSettings* s, Fault* f) {
-			return ReadInt32(v, "minscroll", &s->minscroll, f); } },
-		{ "double_click_speed",
-			[](const Json& v, FilterSettings* s, Fault* f) {
-			return ReadArray(v, "double_click_speed", kVirtualButtonCount,
-				"whole numbers", s->double_click_speed, &ReadInt32, f); } },
-		{ "cmd", [](const Json& v, FilterSettings* s, Fault* f) {
-			return ReadCommands(v, "cmd", s, f); } },
-		{ "factorsforwheel",
-			[](const Json& v, FilterSettings* s, Fault* f) {
-			return ReadBool(v, "factorsforwheel", &s->factorsforwheel, f); } },
-		{ "scrollmousedown",
-			[](const Json& v, FilterSettings* s, Fault* f) {
-			return ReadArray(v, "scrollmousedown", kScrollMaskCount,
-				"true/false values", s->scrollmousedown, &ReadBool, f); } },
-		{ "swallowclick", [](const Json& v, FilterSettings* s, Fault* f) {
-			return ReadArray(v, "swallowclick", kChordCount,
-				"true/false values", s->swallowclick, &ReadBool, f); } },
-	};
-	return fields;
-}
-
-
 std::string
 UnknownField(const std::string& name)
 {
 	std::string message = "unknown field \"" + TextExcerpt(name) + "\"";
 	size_t longest = 0;
-	for (const Field& field : Fields())
-		longest = std::max(longest, strlen(field.name));
+	for (int32 i = 0; i < kSettingFieldCount; i++)
+		longest = std::max(longest, strlen(kSettingFields[i].name));
 	// Only a name of about a field's length can be a misspelling of one.
 	if (name.size() <= longest + 2) {
-		for (const Field& field : Fields()) {
-			if (EditDistanceIgnoringCase(name, field.name) <= 2)
-				return message + " (did you mean \"" + field.name + "\"?)";
+		for (int32 i = 0; i < kSettingFieldCount; i++) {
+			const char* field = kSettingFields[i].name;
+			if (EditDistanceIgnoringCase(name, field) <= 2)
+				return message + " (did you mean \"" + field + "\"?)";
 		}
 	}
 	std::string known;
-	for (const Field& field : Fields())
-		known += std::string(known.empty() ? "" : ", ") + field.name;
+	for (int32 i = 0; i < kSettingFieldCount; i++)
+		known += std::string(known.empty() ? "" : ", ") + kSettingFields[i].name;
 	return message + "; the fields are " + known;
 }
 
@@ -313,23 +276,19 @@ ParseSettingsJson(const std::string& text, const std::string& name,
 		return false;
 	}
 
-	FilterSettings result;
+	FilterSettings result = *settings;
 	std::vector<std::pair<const char*, const JsonSpan*> > given;
 	size_t index = 0;
 	for (const auto& item : document.items()) {
 		const JsonSpan& span = spans.members[index++];
-		const Field* found = NULL;
-		for (const Field& field : Fields()) {
-			if (item.key() == field.name)
-				found = &field;
-		}
-		if (found == NULL) {
+		const SettingField* found = FindSettingField(item.key().c_str());
+		if (found == NULL || item.key().size() != strlen(found->name)) {
 			*error = Located(name, text, span.keyOffset,
 				UnknownField(item.key()));
 			return false;
 		}
 		Fault fault;
-		if (!found->read(item.value(), &result, &fault)) {
+		if (!ReadField(item.value(), *found, &result, &fault)) {
 			*error = Located(name, text, EntryOffset(span, fault.entry),
 				fault.what);
 			return false;
@@ -371,34 +330,33 @@ SettingsToJson(const FilterSettings& settings)
 {
 	Json document = Json::object();
 
-	auto floats = [](const float* values, size_t count) {
-		Json array = Json::array();
-		for (size_t i = 0; i < count; i++)
-			array.push_back(FloatToJson(values[i]));
-		return array;
-	};
-	auto bools = [](const bool* values, size_t count) {
-		Json array = Json::array();
-		for (size_t i = 0; i < count; i++)
-			array.push_back(values[i]);
-		return array;
-	};
-
-	document["factorX"] = floats(settings.factorX, 2);
-	document["factorY"] = floats(settings.factorY, 2);
-	document["minscroll"] = settings.minscroll;
-	document["double_click_speed"] = Json::array();
-	for (int32 i = 0; i < kVirtualButtonCount; i++)
-		document["double_click_speed"].push_back(settings.double_click_speed[i]);
-	document["cmd"] = Json::array();
-	for (int32 i = 0; i < kChordCount; i++) {
-		document["cmd"].push_back(std::string(settings.cmd[i],
-			strnlen(settings.cmd[i], kCommandSize)));
+	for (int32 i = 0; i < kSettingFieldCount; i++) {
+		const SettingField& field = kSettingFields[i];
+		Json values = Json::array();
+		for (int32 entry = 0; entry < SettingEntries(field); entry++) {
+			const void* address = SettingAddress(settings, field, entry);
+			switch (field.type) {
+				case kFloatSetting:
+					values.push_back(
+						FloatToJson(*static_cast<const float*>(address)));
+					break;
+				case kInt32Setting:
+					values.push_back(*static_cast<const int32*>(address));
+					break;
+				case kBoolSetting:
+					values.push_back(*static_cast<const bool*>(address));
+					break;
+				case kCommandSetting:
+				{
+					const char* command = static_cast<const char*>(address);
+					values.push_back(std::string(command,
+						strnlen(command, kCommandSize)));
+					break;
+				}
+			}
+		}
+		document[field.name] = field.count > 0 ? values : values[0];
 	}
-	document["factorsforwheel"] = settings.factorsforwheel;
-	document["scrollmousedown"] = bools(settings.scrollmousedown,
-		kScrollMaskCount);
-	document["swallowclick"] = bools(settings.swallowclick, kChordCount);
 
 	return document.dump(1, '\t', false, Json::error_handler_t::replace)
 		+ "\n";

@@ -4,12 +4,12 @@
  */
 
 
-#include "RecordingZqsystem.h"
+#include "RecordingRunner.h"
 
 #include <string.h>
 
 #include "Settings.h"
-#include "Zqsystem.h"
+#include "ShellRunner.h"
 
 
 namespace {
@@ -22,7 +22,7 @@ std::string sLast;
 
 
 void
-Zqsystem(char* incommand)
+RunShellCommand(char* incommand)
 {
 	sCount++;
 	// The filter hands over a settings entry: it must end inside it.

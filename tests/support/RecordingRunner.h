@@ -2,8 +2,8 @@
  * Copyright 2026, Tandemix developers.
  * Distributed under the terms of the MIT License.
  */
-#ifndef _RECORDING_ZQSYSTEM_H
-#define _RECORDING_ZQSYSTEM_H
+#ifndef _RECORDING_RUNNER_H
+#define _RECORDING_RUNNER_H
 
 
 #include <SupportDefs.h>
@@ -11,9 +11,9 @@
 #include <string>
 
 
-// Programs linked with RecordingZqsystem.cpp in place of the real runner get
-// a Zqsystem() that runs nothing: it only keeps count of the command lines
-// it is handed and the last of them.
+// The shell runner of programs that name RUNNER recording (tests and
+// fuzzers): its RunShellCommand() runs nothing, it only keeps count of the
+// command lines it is handed and the last of them.
 namespace RecordedCommands {
 
 void			Clear();
@@ -26,4 +26,4 @@ bool			AllTerminated();
 }	// namespace RecordedCommands
 
 
-#endif	// _RECORDING_ZQSYSTEM_H
+#endif	// _RECORDING_RUNNER_H

@@ -10,6 +10,7 @@
 #include <math.h>
 
 #include "JsonValues.h"
+#include "SettingsFields.h"
 
 
 namespace {
@@ -61,6 +62,19 @@ CheckFactor(const char* field, const char* axis, int32 index, float factor,
 	warnings->push_back(SettingsWarning{ field, index, text });
 }
 
+
+void
+CheckWindow(const char* field, int32 index, int32 window,
+	std::vector<SettingsWarning>* warnings)
+{
+	if (window >= 0)
+		return;
+	warnings->push_back(SettingsWarning{ field, index,
+		Entry(field, index) + " is " + std::to_string(window)
+			+ ": no click comes within a negative window, so every "
+			+ kButtonNames[index] + " click counts as a first click" });
+}
+
 }	// namespace
 
 
@@ -68,19 +82,23 @@ std::vector<SettingsWarning>
 FindSettingsWarnings(const FilterSettings& settings)
 {
 	std::vector<SettingsWarning> warnings;
-	for (int32 i = 0; i < 2; i++)
-		CheckFactor("factorX", "horizontal", i, settings.factorX[i], &warnings);
-	for (int32 i = 0; i < 2; i++)
-		CheckFactor("factorY", "vertical", i, settings.factorY[i], &warnings);
-
-	for (int32 i = 0; i < kVirtualButtonCount; i++) {
-		int32 window = settings.double_click_speed[i];
-		if (window >= 0)
-			continue;
-		warnings.push_back(SettingsWarning{ "double_click_speed", i,
-			Entry("double_click_speed", i) + " is " + std::to_string(window)
-				+ ": no click comes within a negative window, so every "
-				+ kButtonNames[i] + " click counts as a first click" });
+	for (int32 i = 0; i < kSettingFieldCount; i++) {
+		const SettingField& field = kSettingFields[i];
+		for (int32 entry = 0; entry < SettingEntries(field); entry++) {
+			const void* value = SettingAddress(settings, field, entry);
+			switch (field.lint) {
+				case kNoLint:
+					break;
+				case kFactorLint:
+					CheckFactor(field.name, field.subject, entry,
+						*static_cast<const float*>(value), &warnings);
+					break;
+				case kWindowLint:
+					CheckWindow(field.name, entry,
+						*static_cast<const int32*>(value), &warnings);
+					break;
+			}
+		}
 	}
 	return warnings;
 }
