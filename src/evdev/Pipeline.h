@@ -48,6 +48,8 @@ public:
 									EventTranslator::WarningHandler handler)
 									{ fTranslator.SetWarningHandler(handler); }
 			void				SetObserver(PipelineObserver* observer);
+			// The input server model, to compare its ways.
+			InputServerModel&	Model() { return fModel; }
 
 			void				Process(const InputRecord& record);
 

@@ -58,7 +58,9 @@ InputServerModel::InputServerModel(const ScreenFrame& frame)
 	fKeepsLayout(true),
 	fLayoutEvent(NULL),
 	fLayoutChange(0),
-	fPreparedAgain(false)
+	fPreparedAgain(false),
+	fPreparedAgainCount(0),
+	fObserver(NULL)
 {
 	memset(fKeyStates, 0, sizeof(fKeyStates));
 }
@@ -95,6 +97,8 @@ InputServerModel::Dispatch(BMessage* event, EventBatch* batch)
 		if (fEvents.CountItems() == 1 && fEvents.ItemAtFast(0) == event) {
 			// Nearly every event: one, that went on.
 			_Update(event);
+			if (fObserver != NULL)
+				fObserver->HandedOn(event);
 			batch->_Add(event, false);
 			fEvents.MakeEmpty();
 			return;
@@ -107,6 +111,8 @@ InputServerModel::Dispatch(BMessage* event, EventBatch* batch)
 		// when it runs out of memory is still the model's to free.
 		while (!fEvents.IsEmpty()) {
 			BMessage* final = (BMessage*)fEvents.ItemAtFast(0);
+			if (fObserver != NULL)
+				fObserver->HandedOn(final);
 			batch->_Add(final, final != event);
 			fEvents.RemoveItem((int32)0);
 		}
@@ -155,6 +161,7 @@ InputServerModel::PrepareAgain(BMessage* event, bigtime_t when, int32 buttons,
 	fLayoutChange = event->ChangeCount();
 	fLayoutWhere = where;
 	fPreparedAgain = true;
+	fPreparedAgainCount++;
 	return true;
 #else
 	(void)when;
@@ -303,7 +310,11 @@ InputServerModel::_RunFilter(BInputServerFilter* filter, BMessage* incoming)
 		added.MakeEmpty();
 		filter_result result;
 		try {
+			if (fObserver != NULL)
+				fObserver->WillFilter(event);
 			result = filter->Filter(event, &added);
+			if (fObserver != NULL)
+				fObserver->Filtered(event, result, &added);
 		} catch (...) {
 			// What the filter appended before it failed is ours to free.
 			for (int32 i = 0; i < added.CountItems(); i++)

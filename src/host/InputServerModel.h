@@ -28,6 +28,20 @@ struct ScreenFrame {
 static const size_t kKeyStatesSize = 16;
 
 
+// Told of every event a filter is about to see, of what it made of it, and
+// of every event handed on, in order: a way to compare runs step by step.
+class InputServerObserver {
+public:
+	virtual						~InputServerObserver() {}
+
+	virtual	void				WillFilter(const BMessage* event) = 0;
+	virtual	void				Filtered(const BMessage* event,
+									filter_result result,
+									const BList* added) = 0;
+	virtual	void				HandedOn(const BMessage* event) = 0;
+};
+
+
 /*!	What Haiku's input server does around its filters, in one place: it
 	prepares every event a device sends before the filters see it, runs the
 	filters over it in order, prepares what they add, and then takes its
@@ -89,6 +103,12 @@ public:
 			// Whether PrepareAgain() is tried at all (by default it is): a
 			// way to compare its results with the plain preparation.
 			void				SetKeepsLayout(bool keeps);
+			// How many events PrepareAgain() prepared again.
+			int64				PreparedAgainCount() const
+									{ return fPreparedAgainCount; }
+
+			void				SetObserver(InputServerObserver* observer)
+									{ fObserver = observer; }
 
 			BPoint				Pointer() const { return fPointer; }
 			void				SetPointer(BPoint pointer)
@@ -128,6 +148,8 @@ private:
 				// count then and its "where"
 			bool				fPreparedAgain;
 				// fLayoutEvent was prepared again, and is to be dispatched
+			int64				fPreparedAgainCount;
+			InputServerObserver* fObserver;
 };
 
 
