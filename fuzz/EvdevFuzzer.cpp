@@ -13,7 +13,10 @@
 //   - no key or button left down once the frontend has let go at the end;
 //   - in a session with Option held from the start (a flag of the input),
 //     whose stream is made a hi-res mouse's that keeps Option down, the
-//     stream comes out exactly as it went in, less MSC_SCAN.
+//     stream comes out exactly as it went in, less MSC_SCAN;
+//   - the input server model keeping the layout of motion between frames
+//     does exactly what preparing every event afresh does, at every step
+//     (see ModelPaths.h).
 // A broken rule prints it with the stream and aborts, so libFuzzer keeps the
 // input. The recording shell runner is linked: no command line runs.
 //
@@ -31,6 +34,7 @@
 #include <vector>
 
 #include "EventSession.h"
+#include "ModelPaths.h"
 #include "OutputQueue.h"
 #include "Pipeline.h"
 #include "RawEventReader.h"
@@ -181,6 +185,21 @@ Fail(const char* rule, const std::vector<InputRecord>& in,
 	abort();
 }
 
+
+// The same stream through the model both ways, compared at every step.
+void
+CheckPreparationPaths(const std::vector<InputRecord>& stream,
+	const TranslatorOptions& options)
+{
+	PathComparison comparison = ComparePreparationPaths(stream,
+		std::vector<SettingsChange>(), options);
+	if (!comparison.difference.empty()) {
+		fprintf(stderr, "== %s\n", comparison.difference.c_str());
+		Fail("keeping the layout of motion changes what happens", stream,
+			std::vector<InputRecord>());
+	}
+}
+
 }	// namespace
 
 
@@ -198,14 +217,16 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	if (optionHeld)
 		stream = OptionHeldStream(stream);
 
+	TranslatorOptions options;
+	options.hiRes = (flags & 2) == 0;
+	options.clipboardKeys = (flags & 4) != 0;
+	options.gap = (flags & 8) != 0 ? 0 : 30000;
+	CheckPreparationPaths(stream, options);
+
 	OutputQueue queue;
 	std::vector<InputRecord> out;
 	{
 		Pipeline pipeline(&queue);
-		TranslatorOptions options;
-		options.hiRes = (flags & 2) == 0;
-		options.clipboardKeys = (flags & 4) != 0;
-		options.gap = (flags & 8) != 0 ? 0 : 30000;
 		pipeline.SetOptions(options);
 		pipeline.SetWarningHandler([](const std::string&) {});
 

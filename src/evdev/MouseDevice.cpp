@@ -11,17 +11,6 @@
 #include <limits.h>
 
 
-static int32
-Clamp(int64 value)
-{
-	if (value > INT32_MAX)
-		return INT32_MAX;
-	if (value < -INT32_MAX)
-		return -INT32_MAX;
-	return (int32)value;
-}
-
-
 MouseDevice::MouseDevice()
 	:
 	fButtons(0)
@@ -88,21 +77,6 @@ MouseDevice::BuildMotion(const Frame& frame)
 	fMotionEvent.AddInt32("buttons", fButtons);
 	fMotionEvent.AddInt32("x", MotionX(frame));
 	fMotionEvent.AddInt32("y", MotionY(frame));
-}
-
-
-int32
-MouseDevice::MotionX(const Frame& frame)
-{
-	return Clamp(frame.relX);
-}
-
-
-int32
-MouseDevice::MotionY(const Frame& frame)
-{
-	// Mouse add-ons count y upwards.
-	return Clamp(-frame.relY);
 }
 
 

@@ -35,12 +35,21 @@ public:
 			void				BuildMotion(const Frame& frame);
 
 			// The values of the motion event of \a frame.
-	static	int32				MotionX(const Frame& frame);
-	static	int32				MotionY(const Frame& frame);
+	static	int32				MotionX(const Frame& frame)
+									{ return _Clamp(frame.relX); }
+	static	int32				MotionY(const Frame& frame)
+									{ return _Clamp(-frame.relY); }
+										// mouse add-ons count y upwards
 
 			int32				Buttons() const { return fButtons; }
 
 private:
+	static	int32				_Clamp(int64 value)
+									{
+										return value > INT32_MAX ? INT32_MAX
+											: value < -INT32_MAX ? -INT32_MAX
+											: (int32)value;
+									}
 			void				_Begin(BMessage* event, uint32 what,
 									bigtime_t when);
 
