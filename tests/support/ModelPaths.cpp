@@ -10,6 +10,7 @@
 #include <string.h>
 
 #include "FilterState.h"
+#include "MessageBytes.h"
 #include "OutputQueue.h"
 #include "Pipeline.h"
 #include "RecordingRunner.h"
@@ -150,33 +151,6 @@ Run(const std::vector<InputRecord>& records,
 }
 
 }	// namespace
-
-
-std::string
-MessageBytes(const BMessage& message)
-{
-	std::string text = Hex(&message.what, sizeof(message.what)) + " {";
-	char* name;
-	type_code type;
-	int32 count;
-	for (int32 i = 0; message.GetInfo(B_ANY_TYPE, i, &name, &type, &count)
-			== B_OK; i++) {
-		text += " ";
-		text += name;
-		text += ":" + Hex(&type, sizeof(type)) + "=";
-		for (int32 j = 0; j < count; j++) {
-			const void* data;
-			ssize_t size;
-			if (message.FindData(name, type, j, &data, &size) != B_OK)
-				text += "?";
-			else
-				text += Hex(data, (size_t)size);
-			if (j + 1 < count)
-				text += ",";
-		}
-	}
-	return text + " }";
-}
 
 
 PathComparison

@@ -48,9 +48,4 @@ PathComparison ComparePreparationPaths(const std::vector<InputRecord>& records,
 	const std::vector<SettingsChange>& changes = std::vector<SettingsChange>(),
 	const TranslatorOptions& options = TranslatorOptions());
 
-// A message as text: its code, then each field's name, type, and the bytes
-// of each of its values in hex, in field order.
-std::string MessageBytes(const BMessage& message);
-
-
 #endif	// _MODEL_PATHS_H
