@@ -38,6 +38,7 @@
 #include "OutputQueue.h"
 #include "Pipeline.h"
 #include "RawEventReader.h"
+#include "RecordingRunner.h"
 
 
 namespace {
@@ -192,7 +193,16 @@ CheckPreparationPaths(const std::vector<InputRecord>& stream,
 	const TranslatorOptions& options)
 {
 	PathComparison comparison = ComparePreparationPaths(stream,
-		std::vector<SettingsChange>(), options);
+		std::vector<SettingsChange>(), options,
+		[last = RecordedCommands::Count()]() mutable {
+			int32 count = RecordedCommands::Count();
+			if (count == last)
+				return std::string();
+			std::string handed = std::to_string(count - last) + " "
+				+ RecordedCommands::Last();
+			last = count;
+			return handed;
+		});
 	if (!comparison.difference.empty()) {
 		fprintf(stderr, "== %s\n", comparison.difference.c_str());
 		Fail("keeping the layout of motion changes what happens", stream,

@@ -111,6 +111,11 @@ WheelEnhanceFilter::_RunCommand(char* command, int32 buttons,
 }
 
 
+// Presses of one command never build more than this many clicks; a mistyped
+// count must not stall the input server's event loop.
+const int32 kMaxClicks = 16;
+
+
 /*!	Presses virtual button \a button with \a clicks clicks: press, release,
 	press, ..., press, counting clicks with the button's own double-click
 	window. The last press stays down. \a pressButtons are the physical

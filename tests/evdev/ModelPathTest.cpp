@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandRunner.h"
 #include "FilterState.h"
 #include "ModelPaths.h"
 
@@ -271,8 +272,19 @@ TEST_P(ModelPathTest, KeptLayoutGivesWhatPreparingAfreshGives)
 	if (seed % 5 == 3)
 		options.gap = 0;
 
+	// The frontend's runner, with no account to run commands as, only
+	// reports them.
+	std::string handed;
+	CommandRunner::SetReporter([&handed](const std::string& command) {
+		handed += command + "\n";
+	});
 	PathComparison comparison = ComparePreparationPaths(records, changes,
-		options);
+		options, [&handed]() {
+			std::string since;
+			since.swap(handed);
+			return since;
+		});
+	CommandRunner::SetReporter(CommandRunner::Reporter());
 	EXPECT_EQ(comparison.difference, "") << "seed " << seed;
 	// The kept layout was used, on most motion frames.
 	EXPECT_GT(comparison.preparedAgain, 500) << "seed " << seed;

@@ -13,7 +13,6 @@
 #include "MessageBytes.h"
 #include "OutputQueue.h"
 #include "Pipeline.h"
-#include "RecordingRunner.h"
 
 
 namespace {
@@ -103,7 +102,9 @@ ModelState(InputServerModel& model)
 std::vector<std::string>
 Run(const std::vector<InputRecord>& records,
 	const std::vector<SettingsChange>& changes,
-	const TranslatorOptions& options, bool keepLayout, int64* preparedAgain)
+	const TranslatorOptions& options,
+	const std::function<std::string()>& handedOver, bool keepLayout,
+	int64* preparedAgain)
 {
 	StepLog log;
 	OutputQueue queue;
@@ -114,8 +115,8 @@ Run(const std::vector<InputRecord>& records,
 	pipeline.Model().SetObserver(&log);
 
 	size_t nextChange = 0;
-	int32 commands = RecordedCommands::Count();
-	std::vector<InputRecord> sent;
+	if (handedOver)
+		handedOver();
 	for (size_t i = 0; i <= records.size(); i++) {
 		while (nextChange < changes.size() && changes[nextChange].index <= i) {
 			gSettings = changes[nextChange++].settings;
@@ -127,10 +128,9 @@ Run(const std::vector<InputRecord>& records,
 			pipeline.Finish();
 		log.Note(ModelState(pipeline.Model()));
 
-		if (RecordedCommands::Count() != commands) {
-			commands = RecordedCommands::Count();
-			log.Note("command " + RecordedCommands::Last());
-		}
+		std::string handed = handedOver ? handedOver() : std::string();
+		if (!handed.empty())
+			log.Note("commands " + handed);
 
 		// What may go out now, and what waits behind each gap.
 		std::string out = "queue";
@@ -156,18 +156,19 @@ Run(const std::vector<InputRecord>& records,
 PathComparison
 ComparePreparationPaths(const std::vector<InputRecord>& records,
 	const std::vector<SettingsChange>& changes,
-	const TranslatorOptions& options)
+	const TranslatorOptions& options,
+	const std::function<std::string()>& handedOver)
 {
 	FilterSettings settings = gSettings;
 	FilterState state = gState;
 
 	PathComparison comparison;
 	int64 preparedAgain = 0;
-	std::vector<std::string> kept = Run(records, changes, options, true,
+	std::vector<std::string> kept = Run(records, changes, options, handedOver, true,
 		&comparison.preparedAgain);
 	gSettings = settings;
 	gState = state;
-	std::vector<std::string> afresh = Run(records, changes, options, false,
+	std::vector<std::string> afresh = Run(records, changes, options, handedOver, false,
 		&preparedAgain);
 	gSettings = settings;
 	gState = state;

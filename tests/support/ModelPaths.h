@@ -6,6 +6,7 @@
 #define _MODEL_PATHS_H
 
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,11 +42,15 @@ struct PathComparison {
 	about to see and what it made of it, field by field with every value's
 	bytes, and what it added; every event handed on; the pointer, the
 	modifiers and the key states after each record; the records sent for
-	each record and the gaps between them; the shell commands handed over.
+	each record and the gaps between them; and, given \a handedOver, which
+	says what shell commands the program's runner was handed since it was
+	asked last (nothing: an empty string), those.
 	The settings and filter state are as they were before, afterwards.
 */
 PathComparison ComparePreparationPaths(const std::vector<InputRecord>& records,
 	const std::vector<SettingsChange>& changes = std::vector<SettingsChange>(),
-	const TranslatorOptions& options = TranslatorOptions());
+	const TranslatorOptions& options = TranslatorOptions(),
+	const std::function<std::string()>& handedOver
+		= std::function<std::string()>());
 
 #endif	// _MODEL_PATHS_H

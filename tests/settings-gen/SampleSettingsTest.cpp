@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "filter/FilterFixture.h"
+#include "FilterFixture.h"
 
 
 namespace {

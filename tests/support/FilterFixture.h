@@ -21,7 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "MessageText.h"
 #include "Tandemix.h"
+#include "TestClock.h"
 
 
 inline bool
@@ -38,20 +40,6 @@ operator==(const FilterState& a, const FilterState& b)
 		&& a.old_buttons == b.old_buttons
 		&& a.bypassed_buttons == b.bypassed_buttons;
 }
-
-
-// A test clock: every read returns the current time and advances it by one
-// microsecond, as a real clock moves on between reads.
-class TestClock {
-public:
-	static	bigtime_t			Now() { return sTime++; }
-	static	void				Set(bigtime_t time) { sTime = time; }
-	static	void				Advance(bigtime_t delta) { sTime += delta; }
-	static	bigtime_t			Peek() { return sTime; }
-
-private:
-	static	inline bigtime_t	sTime = 1000000;
-};
 
 
 // What one call of Filter gave back: the result and the events appended,
@@ -190,69 +178,10 @@ protected:
 	// events.
 	static std::string Describe(const BMessage& event)
 	{
-		std::string text = std::to_string(event.what) + ":";
-		char* name;
-		type_code type;
-		int32 count;
-		for (int32 i = 0;
-			event.GetInfo(B_ANY_TYPE, i, &name, &type, &count) == B_OK; i++) {
-			text += std::string(" ") + name + "=";
-			for (int32 j = 0; j < count; j++) {
-				text += j > 0 ? "," : "";
-				text += _DescribeValue(event, name, type, j);
-			}
-		}
-		return text;
+		return MessageText(event);
 	}
 
 	WheelEnhanceFilter	fFilter;
-
-private:
-	static std::string _DescribeValue(const BMessage& event, const char* name,
-		type_code type, int32 index)
-	{
-		switch (type) {
-			case B_INT8_TYPE:
-			{
-				int8 value;
-				event.FindInt8(name, index, &value);
-				return "i8:" + std::to_string(value);
-			}
-			case B_INT32_TYPE:
-			{
-				int32 value;
-				event.FindInt32(name, index, &value);
-				return "i32:" + std::to_string(value);
-			}
-			case B_INT64_TYPE:
-			{
-				int64 value;
-				event.FindInt64(name, index, &value);
-				return "i64:" + std::to_string(value);
-			}
-			case B_FLOAT_TYPE:
-			{
-				float value;
-				event.FindFloat(name, index, &value);
-				return "f:" + std::to_string(value);
-			}
-			case B_POINT_TYPE:
-			{
-				BPoint value;
-				event.FindPoint(name, index, &value);
-				return "p:" + std::to_string(value.x) + ","
-					+ std::to_string(value.y);
-			}
-			case B_STRING_TYPE:
-			{
-				const char* value;
-				event.FindString(name, index, &value);
-				return std::string("s:") + value;
-			}
-			default:
-				return "?";
-		}
-	}
 };
 
 

@@ -16,6 +16,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "EventFields.h"
 #include "RecordingRunner.h"
 
 
@@ -60,23 +61,6 @@ CountOf(T (&)[N])
 {
 	return N;
 }
-
-
-struct FieldShape {
-	const char*	name;
-	type_code	type;
-};
-
-const FieldShape kFields[] = {
-	{ "when", B_INT64_TYPE },
-	{ "where", B_POINT_TYPE },
-	{ "buttons", B_INT32_TYPE },
-	{ "modifiers", B_INT32_TYPE },
-	{ "clicks", B_INT32_TYPE },
-	{ "be:wheel_delta_x", B_FLOAT_TYPE },
-	{ "be:wheel_delta_y", B_FLOAT_TYPE },
-	{ "be:old_modifiers", B_INT32_TYPE },
-};
 
 
 std::string
@@ -809,7 +793,8 @@ EventSession::_Explicit()
 	}
 
 	BMessage event(what);
-	for (const FieldShape& field : kFields) {
+	for (int32 f = 0; f < kMouseEventFieldCount; f++) {
+		const EventField& field = kEventFields[f];
 		uint8 shape = fSource.Byte() % 6;
 		if (shape == 0)
 			continue;
