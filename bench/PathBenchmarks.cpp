@@ -8,7 +8,8 @@
  * reading the clock as often as the behaviour must (every event's "when",
  * and a click's window), or for a path that builds nothing a virtual call
  * that looks up the fields the path must read before it can let the event
- * go on (none for some). One iteration is one incoming event; a path that changes the
+ * go on (none for some), and for some a path that builds, the lookups it
+ * needs before it can build. One iteration is one incoming event; a path that changes the
  * filter's state resets the few fields it touched before each event, and its
  * floor makes the same stores.
  */
@@ -19,6 +20,8 @@
 #include <View.h>
 
 #include <benchmark/benchmark.h>
+
+#include <string.h>
 
 #include "BenchSupport.h"
 #include "BenchTable.h"
@@ -285,7 +288,14 @@ struct KeyStrokeChord {
 
 struct ClipboardChord {
 	static const bool kBuilds = true;
-	static void Lookups(const BMessage&) {}
+	// A press is a chord by its "buttons", and remembered at its "where";
+	// its command is one keyword.
+	static void Lookups(const BMessage& event)
+	{
+		LookUpPoint(event, "where");
+		LookUpInt32(event, "buttons");
+		benchmark::DoNotOptimize(strcmp(gSettings.cmd[0], "SYSMSG_COPY"));
+	}
 	static void Setup() { SetCommand(0, "SYSMSG_COPY"); }
 	static BMessage Input()
 		{ return MouseEvent(B_MOUSE_DOWN, B_PRIMARY_MOUSE_BUTTON, kPressPoint); }
@@ -413,8 +423,10 @@ BM_Floor(benchmark::State& state)
 	uint64 allocations = AllocationCount();
 	for (auto _ : state) {
 		Path::Prepare();
-		if (Path::kBuilds)
+		if (Path::kBuilds) {
+			Path::Lookups(input);
 			Path::Floor(&outList);
+		}
 		else {
 			filter_result result = filter->Filter(&input, &outList);
 			benchmark::DoNotOptimize(result);
@@ -472,7 +484,7 @@ RegisterPathBenchmarks(std::vector<TableRow>& rows)
 	Register<KeyStrokeChord>(rows, "key_stroke", "key-stroke chord",
 		"4 events, 4 clock reads");
 	Register<ClipboardChord>(rows, "clipboard", "clipboard chord",
-		"1 event, 1 clock read");
+		"1 event, 1 clock read, 2 field lookups, 1 keyword");
 	Register<VirtualRelease>(rows, "virtual_release",
 		"release of virtual button", "1 event of 4 fields, 1 clock read");
 	Register<DroppedRelease>(rows, "dropped_release", "release, dropped",

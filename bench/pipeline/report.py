@@ -123,7 +123,9 @@ def throughput(runs):
 def throughput_table(figures):
     header = ["workload", "X", "Mrec/s median", "Mrec/s best",
               "× caps2esc", "× cat", "CPU ns/rec median", "CPU ns/rec min",
-              "CPU × caps2esc", "CPU × cat", "× before", "CPU × before",
+              "CPU × caps2esc", "CPU × cat", "best × caps2esc", "best × cat",
+              "CPU min × caps2esc", "CPU min × cat", "× before",
+              "CPU × before",
               "rate spread %", "CPU spread %", "reads/1k", "writes/1k",
               "peak RSS KiB", "out/in", "check"]
     rows = []
@@ -149,6 +151,10 @@ def throughput_table(figures):
                 fixed(f["cpu"], 1), fixed(f["cpu_min"], 1),
                 ratio(f["cpu"], peer.get("cpu")),
                 ratio(f["cpu"], floor.get("cpu")),
+                ratio(f["best"], peer.get("best")),
+                ratio(f["best"], floor.get("best")),
+                ratio(f["cpu_min"], peer.get("cpu_min")),
+                ratio(f["cpu_min"], floor.get("cpu_min")),
                 ratio(f["rate"], earlier.get("rate")),
                 ratio(f["cpu"], earlier.get("cpu")),
                 fixed(f["rate_spread"], 0), fixed(f["cpu_spread"], 0),
