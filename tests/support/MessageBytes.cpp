@@ -7,10 +7,8 @@
 #include "MessageBytes.h"
 
 
-namespace {
-
 std::string
-Hex(const void* data, size_t size)
+BytesText(const void* data, size_t size)
 {
 	static const char kDigits[] = "0123456789abcdef";
 	std::string text;
@@ -22,13 +20,11 @@ Hex(const void* data, size_t size)
 	return text;
 }
 
-}	// namespace
-
 
 std::string
 MessageBytes(const BMessage& message)
 {
-	std::string text = Hex(&message.what, sizeof(message.what)) + " {";
+	std::string text = BytesText(&message.what, sizeof(message.what)) + " {";
 	char* name;
 	type_code type;
 	int32 count;
@@ -36,14 +32,14 @@ MessageBytes(const BMessage& message)
 			== B_OK; i++) {
 		text += " ";
 		text += name;
-		text += ":" + Hex(&type, sizeof(type)) + "=";
+		text += ":" + BytesText(&type, sizeof(type)) + "=";
 		for (int32 j = 0; j < count; j++) {
 			const void* data;
 			ssize_t size;
 			if (message.FindData(name, type, j, &data, &size) != B_OK)
 				text += "?";
 			else
-				text += Hex(data, (size_t)size);
+				text += BytesText(data, (size_t)size);
 			if (j + 1 < count)
 				text += ",";
 		}

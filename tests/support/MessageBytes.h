@@ -11,6 +11,9 @@
 #include <string>
 
 
+// Bytes in hex, two digits each, in the order they lie in memory.
+std::string BytesText(const void* data, size_t size);
+
 // A message as text: its code, then each field's name, type, and the bytes
 // of each of its values in hex, in field order. Two messages that give the
 // same text are the same to everyone who reads them.

@@ -18,20 +18,6 @@
 namespace {
 
 std::string
-Hex(const void* data, size_t size)
-{
-	static const char kDigits[] = "0123456789abcdef";
-	std::string text;
-	const uint8* bytes = (const uint8*)data;
-	for (size_t i = 0; i < size; i++) {
-		text += kDigits[bytes[i] >> 4];
-		text += kDigits[bytes[i] & 0xf];
-	}
-	return text;
-}
-
-
-std::string
 RecordsText(const InputRecord* records, size_t count)
 {
 	std::string text;
@@ -92,10 +78,10 @@ ModelState(InputServerModel& model)
 {
 	BPoint pointer = model.Pointer();
 	uint32 modifiers = model.Modifiers();
-	return "pointer " + Hex(&pointer.x, sizeof(pointer.x)) + ","
-		+ Hex(&pointer.y, sizeof(pointer.y)) + " modifiers "
-		+ Hex(&modifiers, sizeof(modifiers)) + " states "
-		+ Hex(model.KeyStates(), kKeyStatesSize);
+	return "pointer " + BytesText(&pointer.x, sizeof(pointer.x)) + ","
+		+ BytesText(&pointer.y, sizeof(pointer.y)) + " modifiers "
+		+ BytesText(&modifiers, sizeof(modifiers)) + " states "
+		+ BytesText(model.KeyStates(), kKeyStatesSize);
 }
 
 
