@@ -21,22 +21,22 @@
 
 namespace {
 
-// The fields of B_MOUSE_MOVED as Prepare() leaves an event of relative
-// motion that has "when", "buttons", "x" and "y": kept between frames.
+// The fields of B_MOUSE_MOVED that Prepare() gives an event of relative
+// motion, or takes from the device's, and PrepareAgain() writes: their
+// places are kept between frames.
 enum {
 	kWhenField,
 	kButtonsField,
 	kDeltaXField,
 	kDeltaYField,
 	kWhereField,
-	kModifiersField,
-	kMotionFieldCount
+	kModifiersField
 };
 
 const struct {
 	const char*	name;
 	type_code	type;
-} kMotionLayout[kMotionFieldCount] = {
+} kMotionFields[] = {
 	{ "when", B_INT64_TYPE },
 	{ "buttons", B_INT32_TYPE },
 	{ "be:delta_x", B_INT32_TYPE },
@@ -146,15 +146,19 @@ InputServerModel::PrepareAgain(BMessage* event, bigtime_t when, int32 buttons,
 #ifdef B_MESSAGE_CHANGE_COUNT
 	BPoint where = _MotionTarget(x, y);
 	int32 modifiers = (int32)fModifiers;
-	if (!event->ReplaceValueAt(kWhenField, B_INT64_TYPE, &when, sizeof(when))
-		|| !event->ReplaceValueAt(kButtonsField, B_INT32_TYPE, &buttons,
-			sizeof(buttons))
-		|| !event->ReplaceValueAt(kDeltaXField, B_INT32_TYPE, &x, sizeof(x))
-		|| !event->ReplaceValueAt(kDeltaYField, B_INT32_TYPE, &y, sizeof(y))
-		|| !event->ReplaceValueAt(kWhereField, B_POINT_TYPE, &where,
+	const int32* field = fLayoutFields;
+	if (!event->ReplaceValueAt(field[kWhenField], B_INT64_TYPE, &when,
+			sizeof(when))
+		|| !event->ReplaceValueAt(field[kButtonsField], B_INT32_TYPE,
+			&buttons, sizeof(buttons))
+		|| !event->ReplaceValueAt(field[kDeltaXField], B_INT32_TYPE, &x,
+			sizeof(x))
+		|| !event->ReplaceValueAt(field[kDeltaYField], B_INT32_TYPE, &y,
+			sizeof(y))
+		|| !event->ReplaceValueAt(field[kWhereField], B_POINT_TYPE, &where,
 			sizeof(where))
-		|| !event->ReplaceValueAt(kModifiersField, B_INT32_TYPE, &modifiers,
-			sizeof(modifiers))) {
+		|| !event->ReplaceValueAt(field[kModifiersField], B_INT32_TYPE,
+			&modifiers, sizeof(modifiers))) {
 		fLayoutEvent = NULL;
 		return false;
 	}
@@ -252,25 +256,39 @@ InputServerModel::_MotionTarget(int32 x, int32 y) const
 }
 
 
-/*!	Remembers \a event, just prepared from relative motion, when its fields
-	are those PrepareAgain() writes.
+/*!	Remembers \a event, just prepared from relative motion, and where its
+	fields are that PrepareAgain() writes, when each is there once, of its
+	type, with one value. Its other fields, the device's own, stay as they
+	are.
 */
 void
 InputServerModel::_KeepLayout(BMessage* event)
 {
 	fLayoutEvent = NULL;
 #ifdef B_MESSAGE_CHANGE_COUNT
-	if (!fKeepsLayout || event->CountNames(B_ANY_TYPE) != kMotionFieldCount)
+	if (!fKeepsLayout)
 		return;
-	for (int32 i = 0; i < kMotionFieldCount; i++) {
-		char* name;
-		type_code type;
-		int32 count;
-		if (event->GetInfo(B_ANY_TYPE, i, &name, &type, &count) != B_OK
-			|| strcmp(name, kMotionLayout[i].name) != 0
-			|| type != kMotionLayout[i].type || count != 1)
+	for (int32 i = 0; i < kKeptFieldCount; i++)
+		fLayoutFields[i] = -1;
+
+	char* name;
+	type_code type;
+	int32 count;
+	for (int32 index = 0; event->GetInfo(B_ANY_TYPE, index, &name, &type,
+			&count) == B_OK; index++) {
+		for (int32 i = 0; i < kKeptFieldCount; i++) {
+			if (strcmp(name, kMotionFields[i].name) != 0)
+				continue;
+			if (type != kMotionFields[i].type || count != 1)
+				return;
+			fLayoutFields[i] = index;
+		}
+	}
+	for (int32 i = 0; i < kKeptFieldCount; i++) {
+		if (fLayoutFields[i] < 0)
 			return;
 	}
+
 	if (event->FindPoint("where", &fLayoutWhere) != B_OK)
 		return;
 	fLayoutEvent = event;

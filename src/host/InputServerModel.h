@@ -92,7 +92,8 @@ public:
 			// the B_MOUSE_MOVED of relative motion that Dispatch() prepared
 			// last and nothing has changed it since: its fields stay and get
 			// the values that Prepare() gives a new event of "when" \a when,
-			// "buttons" \a buttons and "x" and "y" \a x and \a y, from the
+			// "buttons" \a buttons and "x" and "y" \a x and \a y and the
+			// device's other fields as they were before, from the
 			// pointer and modifiers as they are, and the next Dispatch() of
 			// it, which is to follow at once, does not prepare it again.
 			// Returns false
@@ -140,12 +141,16 @@ private:
 			BList				fAdded;
 				// what a filter added for an event, used again and again
 
+	static	const int32			kKeptFieldCount = 6;
+
 			bool				fKeepsLayout;
 			BMessage*			fLayoutEvent;
 			uint64				fLayoutChange;
 			BPoint				fLayoutWhere;
+			int32				fLayoutFields[kKeptFieldCount];
 				// the event of relative motion prepared last, its change
-				// count then and its "where"
+				// count then, its "where", and the places of the fields
+				// PrepareAgain() writes
 			bool				fPreparedAgain;
 				// fLayoutEvent was prepared again, and is to be dispatched
 			int64				fPreparedAgainCount;

@@ -269,19 +269,31 @@ TEST_F(ModelTest, KeptLayoutOnlyForTheEventItPrepared)
 	model.Dispatch(&first, &batch);
 	batch.MakeEmpty();
 
-	// Nor a motion event with more than the add-on's fields.
+	// A field of the device's own stays, where it is.
 	BMessage more = MakeEvent(B_MOUSE_MOVED, "when=i64:6 buttons=0 x=1 y=0 "
-		"clicks=1");
+		"be:device_subtype=1");
 	model.Dispatch(&more, &batch);
 	batch.MakeEmpty();
-	EXPECT_FALSE(model.PrepareAgain(&more, 7, 0, 1, 0));
+	EXPECT_TRUE(model.PrepareAgain(&more, 7, 0, 2, 0));
+	EXPECT_EQ(FieldsText(more), "when=7 buttons=0 be:device_subtype=1 "
+		"be:delta_x=2 be:delta_y=0 where=(9,5) modifiers=0");
+	model.Dispatch(&more, &batch);
+	batch.MakeEmpty();
+
+	// Not one whose "modifiers" came with it, which then has two.
+	BMessage twice = MakeEvent(B_MOUSE_MOVED, "when=i64:8 buttons=0 x=1 y=0 "
+		"modifiers=4");
+	model.Dispatch(&twice, &batch);
+	batch.MakeEmpty();
+	EXPECT_FALSE(model.PrepareAgain(&twice, 9, 0, 1, 0));
+	EXPECT_FALSE(model.PrepareAgain(&more, 9, 0, 1, 0));
 
 	// Nor when the model is told not to.
 	model.Dispatch(&first, &batch);
 	batch.MakeEmpty();
 	model.SetKeepsLayout(false);
 	EXPECT_FALSE(model.PrepareAgain(&first, 8, 0, 1, 0));
-	EXPECT_EQ(model.PreparedAgainCount(), 3);
+	EXPECT_EQ(model.PreparedAgainCount(), 4);
 }
 
 }	// namespace
