@@ -274,8 +274,25 @@ def part_cost(costs, part):
                if name.startswith(PARTS[part]))
 
 
-def callgrind_table(runs):
-    header = ["workload", "X", "frames", "whole program /frame",
+def inprocess_times(runs):
+    """CPU ns per frame of the file-to-/dev/null runs: median and least."""
+    times = {}
+    for run in runs:
+        user = number(run.get("user_us"))
+        system = number(run.get("sys_us"))
+        frames = number(run.get("frames"))
+        if user is None or system is None or not frames \
+                or run.get("status") != "0":
+            continue
+        key = (run["workload"], run["program"])
+        times.setdefault(key, []).append((user + system) * 1000 / frames)
+    return {key: (statistics.median(values), min(values))
+            for key, values in times.items()}
+
+
+def callgrind_table(runs, times):
+    header = ["workload", "X", "frames under callgrind",
+              "CPU ns/frame median", "CPU ns/frame min", "whole program /frame",
               "I/O, start-up /frame", "frontend /frame", "framing",
               "device events", "model less filter", "filter alone",
               "translation, rest", "frontend /record", "whole /record"]
@@ -289,9 +306,12 @@ def callgrind_table(runs):
             costs, total = read_annotation(run.get("annotation", ""))
             frames = number(run.get("frames"))
             records = number(run.get("in_records"))
+            time = times.get((workload, program))
+            measured = (["%.1f" % time[0], "%.1f" % time[1]] if time
+                        else ["–", "–"])
             if total is None or not frames:
-                rows.append([title, LABELS.get(program, program)]
-                            + ["–"] * (len(header) - 2))
+                rows.append([title, LABELS.get(program, program), "–"]
+                            + measured + ["–"] * (len(header) - 5))
                 title = ""
                 continue
             process = part_cost(costs, "process")
@@ -304,13 +324,14 @@ def callgrind_table(runs):
             def per_frame(cost):
                 return "%.0f" % (cost / frames)
 
-            rows.append([title, LABELS.get(program, program), "%d" % frames,
-                         per_frame(total), per_frame(total - process),
-                         per_frame(process), per_frame(framing),
-                         per_frame(device), per_frame(model - alone),
-                         per_frame(alone), per_frame(rest),
-                         "%.0f" % (process / records),
-                         "%.0f" % (total / records)])
+            rows.append([title, LABELS.get(program, program), "%d" % frames]
+                        + measured
+                        + [per_frame(total), per_frame(total - process),
+                           per_frame(process), per_frame(framing),
+                           per_frame(device), per_frame(model - alone),
+                           per_frame(alone), per_frame(rest),
+                           "%.0f" % (process / records),
+                           "%.0f" % (total / records)])
             title = ""
     return table(header, rows)
 
@@ -344,6 +365,7 @@ def main():
     straced = [l for l in lines if l["kind"] == "syscalls"]
     latencies = [l for l in lines if l["kind"] == "latency"]
     callgrinds = [l for l in lines if l["kind"] == "callgrind"]
+    inprocess = [l for l in lines if l["kind"] == "inprocess"]
     sames = [l for l in lines if l["kind"] == "same"]
 
     print("## Whole pipeline: cat | X | sink\n")
@@ -378,10 +400,15 @@ def main():
                              else "NO") for l in sames))
 
     if callgrinds:
-        print("\n## In-process cost: instructions under callgrind\n")
-        print(callgrind_table(callgrinds))
+        print("\n## In-process cost: without pipes, and instructions under "
+              "callgrind\n")
+        print(callgrind_table(callgrinds, inprocess_times(inprocess)))
         print()
-        print("Instructions (callgrind, the same from run to run) of a run of "
+        print("CPU ns/frame: user and system time of the whole workload (a) "
+              "or (b) read from its file and written to /dev/null, over its "
+              "frames, median and least of the runs: the frontend's cost "
+              "without the pipes. Then instructions (callgrind, the same "
+              "from run to run) of a run of "
               "%s records of each kind, per frame (the SYN_REPORT's frames "
               "of the workload): the whole program; what is not the "
               "frontend's work on the records (reading, writing, start-up); "

@@ -492,6 +492,24 @@ if [ "$callgrindRecords" -gt 0 ] && command -v valgrind >/dev/null 2>&1 \
 		-o "$work/motion-callgrind.bin" >"$work/motion-callgrind.txt"
 	"$tools/pipeline_workload" session -n "$callgrindRecords" \
 		-o "$work/session-callgrind.bin" >"$work/session-callgrind.txt"
+	# The CPU time of the same work without pipes: the whole workload read
+	# from its file and written to /dev/null, reps times, interleaved.
+	for ((rep = 1; rep <= reps; rep++)); do
+		for program in tandemix-evdev ${before:+before}; do
+			read -r -a command <<<"$(command_of "$program" bulk)"
+			for workload in motion session; do
+				stem=$work/inprocess.$workload.$program.$rep
+				${pin[1]} "$tools/pipeline_usage" --timeout 600 "$stem.usage" \
+					"${command[@]}" <"$work/$workload.bin" >/dev/null \
+					2>"$stem.err" || true
+				echo "kind=inprocess workload=$workload program=$program" \
+					"rep=$rep in_records=$(records_of "$work/$workload.bin")" \
+					"frames=$(value_of frames "$work/$workload.txt")" \
+					"$(cat "$stem.usage" 2>/dev/null || echo status=-1)" \
+					>>"$results"
+			done
+		done
+	done
 	for program in tandemix-evdev ${before:+before}; do
 		read -r -a command <<<"$(command_of "$program" bulk)"
 		for workload in motion session; do
