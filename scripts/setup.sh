@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that the build, the tests, the tools, the
 # benchmarks (caps2esc, strace and valgrind's callgrind for the pipeline
-# benchmark), the fuzzer, the
-# format check's advice (clang-format) and the Debian package need, skipping
-# those already present.
+# benchmark), the fuzzer, the format check's advice (clang-format) and the
+# Debian package need, skipping those already present.
 set -euo pipefail
 
 packages=(
