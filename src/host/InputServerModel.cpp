@@ -57,6 +57,7 @@ InputServerModel::InputServerModel(const ScreenFrame& frame)
 	fModifiers(0),
 	fKeepsLayout(true),
 	fLayoutEvent(NULL),
+	fLayoutSerial(0),
 	fLayoutChange(0),
 	fPreparedAgain(false),
 	fPreparedAgainCount(0),
@@ -292,6 +293,7 @@ InputServerModel::_KeepLayout(BMessage* event)
 	if (event->FindPoint("where", &fLayoutWhere) != B_OK)
 		return;
 	fLayoutEvent = event;
+	fLayoutSerial = event->Serial();
 	fLayoutChange = event->ChangeCount();
 #else
 	(void)event;
@@ -306,7 +308,8 @@ InputServerModel::_KeptLayout(const BMessage* event) const
 #ifdef B_MESSAGE_CHANGE_COUNT
 	return event == fLayoutEvent && fKeepsLayout
 		&& event->what == B_MOUSE_MOVED
-		&& event->ChangeCount() == fLayoutChange;
+		&& event->ChangeCount() == fLayoutChange
+		&& event->Serial() == fLayoutSerial;
 #else
 	(void)event;
 	return false;

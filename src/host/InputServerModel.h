@@ -90,7 +90,9 @@ public:
 
 			// Prepares \a event again for new motion, in place, when it is
 			// the B_MOUSE_MOVED of relative motion that Dispatch() prepared
-			// last and nothing has changed it since: its fields stay and get
+			// last and nothing has changed it since (the same message, by
+			// its serial, with the same change count): its fields stay and
+			// get
 			// the values that Prepare() gives a new event of "when" \a when,
 			// "buttons" \a buttons and "x" and "y" \a x and \a y and the
 			// device's other fields as they were before, from the
@@ -145,12 +147,13 @@ private:
 
 			bool				fKeepsLayout;
 			BMessage*			fLayoutEvent;
+			uint64				fLayoutSerial;
 			uint64				fLayoutChange;
 			BPoint				fLayoutWhere;
 			int32				fLayoutFields[kKeptFieldCount];
-				// the event of relative motion prepared last, its change
-				// count then, its "where", and the places of the fields
-				// PrepareAgain() writes
+				// the event of relative motion prepared last, its serial,
+				// its change count then, its "where", and the places of the
+				// fields PrepareAgain() writes
 			bool				fPreparedAgain;
 				// fLayoutEvent was prepared again, and is to be dispatched
 			int64				fPreparedAgainCount;

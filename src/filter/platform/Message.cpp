@@ -186,35 +186,33 @@ read_value(const char* data)
 	return value;
 }
 
-// The highest change count of a message destroyed so far: a message made
-// later, maybe in the same place, counts on from above it.
-std::atomic<uint64> sDestroyedChangeCount(0);
+
+// A message's serial: the number of its thread, counted from 1 as threads
+// make their first message, in the bits above kSerialBits, and below them
+// how many messages the thread made before it.
+const int kSerialBits = 40;
+std::atomic<uint64> sSerialThreads(0);
+__thread uint64 tNextSerial = 0;
 
 }	// namespace
 
 
 uint64
-BMessage::_FirstChangeCount()
+BMessage::_NextSerial()
 {
-	return sDestroyedChangeCount.load(std::memory_order_relaxed) + 1;
-}
-
-
-void
-BMessage::_NoteDestroyed()
-{
-	uint64 highest = sDestroyedChangeCount.load(std::memory_order_relaxed);
-	while (fChangeCount > highest
-		&& !sDestroyedChangeCount.compare_exchange_weak(highest, fChangeCount,
-			std::memory_order_relaxed)) {
+	if (tNextSerial == 0) {
+		tNextSerial = (sSerialThreads.fetch_add(1, std::memory_order_relaxed)
+			+ 1) << kSerialBits;
 	}
+	return tNextSerial++;
 }
 
 
 BMessage::BMessage()
 	:
 	what(0),
-	fChangeCount(_FirstChangeCount())
+	fSerial(_NextSerial()),
+	fChangeCount(0)
 {
 	_InitStorage();
 }
@@ -223,7 +221,8 @@ BMessage::BMessage()
 BMessage::BMessage(uint32 _what)
 	:
 	what(_what),
-	fChangeCount(_FirstChangeCount())
+	fSerial(_NextSerial()),
+	fChangeCount(0)
 {
 	_InitStorage();
 }
@@ -232,7 +231,8 @@ BMessage::BMessage(uint32 _what)
 BMessage::BMessage(const BMessage& other)
 	:
 	what(other.what),
-	fChangeCount(_FirstChangeCount())
+	fSerial(_NextSerial()),
+	fChangeCount(0)
 {
 	_InitStorage();
 	_CopyFrom(other);
@@ -241,7 +241,6 @@ BMessage::BMessage(const BMessage& other)
 
 BMessage::~BMessage()
 {
-	_NoteDestroyed();
 	_ReleaseStorage();
 }
 

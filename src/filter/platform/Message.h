@@ -55,9 +55,12 @@ public:
 	// Not in Haiku's BMessage (see B_MESSAGE_CHANGE_COUNT)
 			uint64				ChangeCount() const { return fChangeCount; }
 				// grows with every call that may change the fields,
-				// successful or not; a message made where another was
-				// before starts above every count the other had (what is
-				// not a field: changing it changes no count)
+				// successful or not (what is not a field: changing it
+				// changes no count)
+			uint64				Serial() const { return fSerial; }
+				// no other message of the process has had it, also one
+				// made where this one was: with the change count, a way to
+				// tell that a message is the same one, unchanged
 	inline	bool				ReplaceValueAt(int32 fieldIndex,
 									type_code type, const void* data,
 									size_t size);
@@ -327,8 +330,7 @@ private:
 	// keep a hash table of their fields.
 	static	const int32			kScannedFieldCount = 16;
 
-	static	uint64				_FirstChangeCount();
-			void				_NoteDestroyed();
+	static	uint64				_NextSerial();
 
 			void				_InitStorage();
 			void				_ReleaseStorage();
@@ -401,6 +403,7 @@ private:
 			status_t			_SpillInlineValue(field_record& field);
 
 private:
+			uint64				fSerial;
 			uint64				fChangeCount;
 
 			field_record*		fFields;

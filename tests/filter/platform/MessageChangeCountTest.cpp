@@ -2,7 +2,7 @@
  * Copyright 2026, Tandemix developers.
  * Distributed under the terms of the MIT License.
  *
- * The stand-in's change count and its writes in place, which Haiku's own
+ * The stand-in's change count, serial and writes in place, which Haiku's own
  * BMessage does not have (it does not define B_MESSAGE_CHANGE_COUNT).
  */
 
@@ -107,18 +107,31 @@ TEST(MessageChangeCountTest, GrowsWithEveryCallThatMayChangeTheFields)
 }
 
 
-TEST(MessageChangeCountTest, AMessageMadeWhereAnotherWasCountsOnFromAbove)
+TEST(MessageChangeCountTest, EveryMessageHasASerialOfItsOwn)
 {
 	alignas(BMessage) char storage[sizeof(BMessage)];
 	BMessage* first = new(storage) BMessage(MotionEvent());
+	uint64 serial = first->Serial();
 	for (int32 i = 0; i < 100; i++)
 		first->ReplaceInt32("buttons", i);
-	uint64 last = first->ChangeCount();
+	EXPECT_EQ(first->Serial(), serial) << "changes keep the serial";
 	first->~BMessage();
 
-	BMessage* second = new(storage) BMessage('_MMV');
-	EXPECT_GT(second->ChangeCount(), last);
+	// Made where the first was, with as many changes.
+	BMessage* second = new(storage) BMessage(MotionEvent());
+	for (int32 i = 0; i < 100; i++)
+		second->ReplaceInt32("buttons", i);
+	EXPECT_NE(second->Serial(), serial);
 	second->~BMessage();
+
+	BMessage original = MotionEvent();
+	BMessage copy(original);
+	BMessage assigned;
+	uint64 assignedSerial = assigned.Serial();
+	assigned = original;
+	EXPECT_NE(copy.Serial(), original.Serial());
+	EXPECT_EQ(assigned.Serial(), assignedSerial)
+		<< "an assignment changes the fields, not the message";
 }
 
 
