@@ -3,6 +3,11 @@
 # benchmarks (caps2esc, strace and valgrind's callgrind for the pipeline
 # benchmark), the fuzzer, the format check's advice (clang-format) and the
 # Debian package need, skipping those already present.
+#
+# Usage: scripts/setup.sh [--package]
+#   --package  only what building the Debian package takes
+#              (packaging/linux/build-deb.sh): no test, benchmark, fuzzer,
+#              format or package-check tools
 set -euo pipefail
 
 packages=(
@@ -15,6 +20,17 @@ packages=(
 	python3 time
 	dpkg-dev help2man lintian
 )
+if [ "${1:-}" = --package ]; then
+	packages=(
+		build-essential cmake pkg-config
+		nlohmann-json3-dev libcli11-dev libevdev-dev
+		python3
+		dpkg-dev help2man
+	)
+elif [ $# -gt 0 ]; then
+	echo "setup: unknown option $1 (usage: setup.sh [--package])" >&2
+	exit 2
+fi
 
 missing=()
 for package in "${packages[@]}"; do

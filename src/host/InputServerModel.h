@@ -12,6 +12,8 @@
 #include <Point.h>
 #include <SupportDefs.h>
 
+#include <vector>
+
 #include "EventBatch.h"
 
 
@@ -42,33 +44,44 @@ public:
 };
 
 
-/*!	What Haiku's input server does around its filters, in one place: it
-	prepares every event a device sends before the filters see it, runs the
-	filters over it in order, prepares what they add, and then takes its
-	pointer position and modifiers from the events that are left, which it
-	hands on to applications.
+/*!	What Haiku's input server does around its filters, in one place. Its
+	event loop takes every event queued since its last pass as one batch
+	(the events of one device report are normally one): it prepares them
+	all from the pointer and modifiers as they stood before the batch, runs
+	each filter over the whole batch, prepares what the filters add, then
+	takes its pointer position from the events that are left, and hands them
+	on to applications one by one, taking the modifiers and key states from
+	the keyboard events among them.
 
 	Preparing an event:
 	- B_MOUSE_MOVED and B_MOUSE_DOWN get "buttons" 0 when they have none.
 	- B_MOUSE_MOVED, B_MOUSE_DOWN and B_MOUSE_UP: relative motion in int32
 	  "x" and "y" (y up) becomes "where" = pointer + (x, -y), and "x" and
-	  "y" stay as "be:delta_x" and "be:delta_y"; otherwise "where" is taken
-	  as given. Either way each coordinate is rounded and the point held
-	  inside the screen frame. "when" is added where missing, and the current
-	  modifiers are appended as "modifiers" (a value already there stays
-	  first).
+	  "y" stay as "be:delta_x" and "be:delta_y"; a position in float "x"
+	  and "y" from 0 to 1 (a tablet's) becomes "where" = (x × width, y ×
+	  height) of the screen frame, whose width and height are those of its
+	  rectangle, one less than its pixels, and "x" and "y" are removed;
+	  otherwise "where" is taken as given. Either way each coordinate is
+	  rounded and the point held inside the screen frame, where a coordinate
+	  that is not a number stays so. "when" is added where missing, and the
+	  current modifiers are appended as "modifiers" (a value already there
+	  stays first).
 	- B_KEY_DOWN and B_UNMAPPED_KEY_DOWN get the current "modifiers" where
 	  missing, and the key states as uint8 data "states" unless a "states"
 	  field of that type is there.
 
-	Running the filters: each filter sees every event in turn. A filter that
-	skips an event, or adds events for it, removes it; events it adds with
-	B_DISPATCH_MESSAGE are prepared and take its place, where later filters
-	see them and the same filter does not.
+	Running the filters: each filter sees every event of the batch in turn.
+	A filter that skips an event, or adds events for it, removes it; events
+	it adds with B_DISPATCH_MESSAGE are prepared and take its place, where
+	later filters see them and the same filter does not.
 
 	After the filters: the pointer moves to the "where" of every B_MOUSE_DOWN,
 	B_MOUSE_UP and B_MOUSE_MOVED left, and the modifiers and key states come
-	from B_KEY_DOWN, B_UNMAPPED_KEY_DOWN and B_MODIFIERS_CHANGED.
+	from the B_KEY_DOWN and B_UNMAPPED_KEY_DOWN left. Then each event is
+	handed on in order; B_KEY_DOWN, B_KEY_UP, B_UNMAPPED_KEY_DOWN,
+	B_UNMAPPED_KEY_UP and B_MODIFIERS_CHANGED set the modifiers and key
+	states from their "modifiers" and uint8 "states" as they go, and get the
+	current ones added where they have none.
 */
 class InputServerModel {
 public:
@@ -79,28 +92,33 @@ public:
 			// Filters run in the order added; the model does not own them.
 			void				AddFilter(BInputServerFilter* filter);
 
-			// Hands one event from a device through the input server and
-			// appends what applications get to \a batch. The event stays the
-			// caller's; it is changed in place by the preparation, and it
-			// stands in the batch itself when it goes on.
-			void				Dispatch(BMessage* event, EventBatch* batch);
+			// Hands \a count events from devices through the input server
+			// as one batch and appends what applications get to \a batch.
+			// The events stay the caller's; they are changed in place by
+			// the preparation, and each stands in the batch itself when it
+			// goes on.
+			void				DispatchBatch(BMessage* const* events,
+									int32 count, EventBatch* batch);
+
+			// A batch of one event.
+			void				Dispatch(BMessage* event, EventBatch* batch)
+									{ DispatchBatch(&event, 1, batch); }
 
 			// The preparation alone, as the filters see an event.
 			void				Prepare(BMessage* event) const;
 
 			// Prepares \a event again for new motion, in place, when it is
-			// the B_MOUSE_MOVED of relative motion that Dispatch() prepared
-			// last and nothing has changed it since (the same message, by
-			// its serial, with the same change count): its fields stay and
-			// get
-			// the values that Prepare() gives a new event of "when" \a when,
-			// "buttons" \a buttons and "x" and "y" \a x and \a y and the
-			// device's other fields as they were before, from the
-			// pointer and modifiers as they are, and the next Dispatch() of
-			// it, which is to follow at once, does not prepare it again.
-			// Returns false
-			// when \a event is not such an event, or the layout is not kept;
-			// it is then to be built afresh.
+			// the B_MOUSE_MOVED of relative motion that DispatchBatch()
+			// prepared last and nothing has changed it since (the same
+			// message, by its serial, with the same change count): its
+			// fields stay and get the values that Prepare() gives a new
+			// event of "when" \a when, "buttons" \a buttons and "x" and "y"
+			// \a x and \a y and the device's other fields as they were
+			// before, from the pointer and modifiers as they are; the
+			// DispatchBatch() that is to follow, before anything else
+			// changes them, does not prepare it again. Returns false when
+			// \a event is not such an event, or the layout is not kept; it
+			// is then to be built afresh.
 			bool				PrepareAgain(BMessage* event, bigtime_t when,
 									int32 buttons, int32 x, int32 y);
 			// Whether PrepareAgain() is tried at all (by default it is): a
@@ -123,14 +141,23 @@ private:
 								InputServerModel(const InputServerModel&);
 			InputServerModel&	operator=(const InputServerModel&);
 
+			struct Pending {
+				BMessage*		event;
+				int32			source;
+					// the index of the incoming event it stands for
+				bool			made;
+					// by a filter: the model frees it unless it goes on
+			};
+
 			bool				_PrepareEvent(BMessage* event) const;
 	inline	BPoint				_MotionTarget(int32 x, int32 y) const;
 			void				_KeepLayout(BMessage* event);
 	inline	bool				_KeptLayout(const BMessage* event) const;
-			void				_RunFilter(BInputServerFilter* filter,
-									BMessage* incoming);
+			void				_RunFilter(BInputServerFilter* filter);
 	inline	void				_Update(const BMessage* event);
+			void				_HandOn(BMessage* event);
 	inline	BPoint				_Constrain(BPoint where) const;
+			void				_FreeMade();
 
 private:
 			ScreenFrame			fFrame;
@@ -138,7 +165,7 @@ private:
 			uint32				fModifiers;
 			uint8				fKeyStates[kKeyStatesSize];
 			BList				fFilters;
-			BList				fEvents;
+			std::vector<Pending> fEvents;
 				// the events under way through the filters
 			BList				fAdded;
 				// what a filter added for an event, used again and again

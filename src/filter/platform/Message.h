@@ -9,12 +9,13 @@
  *
  * As on Haiku, a Find...() that fails sets its output to zero (FindString()
  * and FindData() to NULL), and GetInfo() by name reports a count of 0 for a
- * field it does not find.
+ * field it does not find; and new BMessage takes the class's own operator
+ * new, which tests can make fail (PlatformHooks.h).
  *
- * Beyond Haiku's API, a message has a change count, for a caller that keeps
- * a message's fields from one use to the next and writes only their values:
- * code built against it tests for B_MESSAGE_CHANGE_COUNT, which Haiku's own
- * header does not define.
+ * Beyond Haiku's API, a message has a change count and a serial, for a
+ * caller that keeps a message's fields from one use to the next and writes
+ * only their values: code built against it tests for B_MESSAGE_CHANGE_COUNT,
+ * which Haiku's own header does not define.
  */
 #ifndef _MESSAGE_H
 #define _MESSAGE_H
@@ -25,6 +26,8 @@
 
 #include <stddef.h>
 #include <string.h>
+
+#include <new>
 
 
 #define B_MESSAGE_CHANGE_COUNT 1
@@ -296,6 +299,14 @@ public:
 			BPoint				GetPoint(const char* name,
 									int32 index,
 									const BPoint& defaultValue) const;
+
+	// As on Haiku, messages come from an allocator of the class's own. The
+	// std::nothrow form returns NULL when memory runs out.
+			void*				operator new(size_t size);
+			void*				operator new(size_t, void* pointer);
+			void*				operator new(size_t size,
+									const std::nothrow_t& noThrow) noexcept;
+			void				operator delete(void* pointer, size_t size);
 
 private:
 			struct field_record {
