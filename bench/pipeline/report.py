@@ -239,7 +239,10 @@ PARTS = {
     "process": ("Pipeline::Process(", "Pipeline::Finish("),
     "framing": ("Framer::Add(", "Framer::NextFrame("),
     "device": ("MouseDevice::Build(", "MouseDevice::BuildMotion("),
-    "model": ("InputServerModel::Dispatch(", "InputServerModel::PrepareAgain("),
+    "model": ("InputServerModel::DispatchBatch(",
+              "InputServerModel::PrepareAgain("),
+    # a model of one event a call, before batches
+    "model_events": ("InputServerModel::Dispatch(",),
     "filter": ("WheelEnhanceFilter::Filter(",),
 }
 
@@ -318,6 +321,9 @@ def callgrind_table(runs, times):
             framing = part_cost(costs, "framing")
             device = part_cost(costs, "device")
             model = part_cost(costs, "model")
+            if not any(name.startswith("InputServerModel::DispatchBatch(")
+                       for name in costs):
+                model += part_cost(costs, "model_events")
             alone = part_cost(costs, "filter")
             rest = process - framing - device - model
 
