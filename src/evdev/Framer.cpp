@@ -107,8 +107,9 @@ Framer::Add(const InputRecord& record)
 			fLettingGo[record.code] = false;
 			fLetGo[record.code] = true;
 		}
+		// Only keys are tracked: no call for the other records.
+		_Track(record);
 	}
-	_Track(record);
 
 	// Keys and buttons going down or up; repeats (value 2) change nothing
 	// and go on as they came.
