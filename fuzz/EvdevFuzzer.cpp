@@ -18,7 +18,10 @@
 //   - in a session with Option held from the start (a flag of the input),
 //     whose stream is made a hi-res mouse's that keeps Option down, the
 //     stream comes out exactly as it went in, less MSC_SCAN, key values as
-//     the kernel takes them and, with hi-res off, the hi-res counts.
+//     the kernel takes them and, with hi-res off, the hi-res counts;
+//   - the input server model keeping the layout of motion between frames
+//     does exactly what preparing every event afresh does, at every step
+//     (see ModelPaths.h).
 // A broken rule prints it with the stream and aborts, so libFuzzer keeps the
 // input. The recording shell runner is linked: no command line runs.
 //
@@ -40,9 +43,11 @@
 
 #include "ActivityLog.h"
 #include "EventSession.h"
+#include "ModelPaths.h"
 #include "OutputQueue.h"
 #include "Pipeline.h"
 #include "RawEventReader.h"
+#include "RecordingRunner.h"
 
 
 namespace {
@@ -255,6 +260,30 @@ Fail(const char* rule, const std::vector<InputRecord>& in,
 	abort();
 }
 
+
+// The same stream through the model both ways, compared at every step.
+void
+CheckPreparationPaths(const std::vector<InputRecord>& stream,
+	const TranslatorOptions& options)
+{
+	PathComparison comparison = ComparePreparationPaths(stream,
+		std::vector<SettingsChange>(), options,
+		[last = RecordedCommands::Count()]() mutable {
+			int32 count = RecordedCommands::Count();
+			if (count == last)
+				return std::string();
+			std::string handed = std::to_string(count - last) + " "
+				+ RecordedCommands::Last();
+			last = count;
+			return handed;
+		});
+	if (!comparison.difference.empty()) {
+		fprintf(stderr, "== %s\n", comparison.difference.c_str());
+		Fail("keeping the layout of motion changes what happens", stream,
+			std::vector<InputRecord>());
+	}
+}
+
 }	// namespace
 
 
@@ -281,6 +310,12 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		stream = OptionHeldStream(stream);
 	sRecordsFed += stream.size();
 
+	TranslatorOptions options;
+	options.hiRes = (flags & 2) == 0;
+	options.clipboardKeys = (flags & 4) != 0;
+	options.gap = (flags & 8) != 0 ? 0 : 30000;
+	CheckPreparationPaths(stream, options);
+
 	OutputQueue queue;
 	std::vector<InputRecord> out;
 	Observer observer;
@@ -289,10 +324,6 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		pipeline.SetObserver(&observer);
 		sClock = 0;
 		pipeline.SetClock(&SteadyClock);
-		TranslatorOptions options;
-		options.hiRes = (flags & 2) == 0;
-		options.clipboardKeys = (flags & 4) != 0;
-		options.gap = (flags & 8) != 0 ? 0 : 30000;
 		pipeline.SetOptions(options);
 		pipeline.SetWarningHandler([](const std::string&) {});
 

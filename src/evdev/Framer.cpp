@@ -6,7 +6,57 @@
 
 #include "Framer.h"
 
+#include <string.h>
+
 #include "ModifierKeys.h"
+
+
+namespace {
+
+/*!	What each record is to the framer, by its type and code: one look-up
+	instead of a test of each case in turn on every record.
+*/
+struct RecordKinds {
+	static const uint16	kTypes = EV_MSC + 1;
+	static const uint16	kCodes = KEY_CNT;
+		// every code of EV_SYN, EV_REL and EV_MSC is below
+
+	uint8				kinds[kTypes][kCodes];
+
+	RecordKinds()
+	{
+		memset(kinds, Framer::kOtherRecord, sizeof(kinds));
+		kinds[EV_SYN][SYN_REPORT] = Framer::kSynReportRecord;
+		kinds[EV_SYN][SYN_DROPPED] = Framer::kSynDroppedRecord;
+		kinds[EV_MSC][MSC_SCAN] = Framer::kScanRecord;
+		for (uint16 code = 0; code < kCodes; code++) {
+			if (ModifierKeys::IsModifierKey(code))
+				kinds[EV_KEY][code] = Framer::kModifierKeyRecord;
+		}
+		kinds[EV_KEY][BTN_LEFT] = Framer::kLeftButtonRecord;
+		kinds[EV_KEY][BTN_RIGHT] = Framer::kRightButtonRecord;
+		kinds[EV_KEY][BTN_MIDDLE] = Framer::kMiddleButtonRecord;
+		kinds[EV_REL][REL_X] = Framer::kRelXRecord;
+		kinds[EV_REL][REL_Y] = Framer::kRelYRecord;
+		kinds[EV_REL][REL_WHEEL] = Framer::kWheelRecord;
+		kinds[EV_REL][REL_WHEEL_HI_RES] = Framer::kWheelHiResRecord;
+		kinds[EV_REL][REL_HWHEEL] = Framer::kHWheelRecord;
+		kinds[EV_REL][REL_HWHEEL_HI_RES] = Framer::kHWheelHiResRecord;
+	}
+};
+
+const RecordKinds sRecordKinds;
+
+}	// namespace
+
+
+__attribute__((always_inline)) inline Framer::RecordKind
+Framer::KindOf(const InputRecord& record)
+{
+	if (record.type >= RecordKinds::kTypes || record.code >= RecordKinds::kCodes)
+		return kOtherRecord;
+	return (RecordKind)sRecordKinds.kinds[record.type][record.code];
+}
 
 
 static inline int64
@@ -32,8 +82,9 @@ Framer::Framer()
 Framer::Action
 Framer::Add(const InputRecord& record)
 {
+	RecordKind kind = KindOf(record);
 	if (fDropping) {
-		if (record.type == EV_SYN && record.code == SYN_REPORT) {
+		if (kind == kSynReportRecord) {
 			fDropping = false;
 			fResync.push_back(record);
 			return kResync;
@@ -41,7 +92,7 @@ Framer::Add(const InputRecord& record)
 		// A report longer than any device sends is cut; what it says of
 		// the keys stays.
 		if (fResync.size() + 1 < kMaxFrameRecords
-			&& !(record.type == EV_SYN && record.code == SYN_DROPPED))
+			&& kind != kSynDroppedRecord)
 			fResync.push_back(record);
 		return kDropped;
 	}
@@ -56,48 +107,64 @@ Framer::Add(const InputRecord& record)
 			fLettingGo[record.code] = false;
 			fLetGo[record.code] = true;
 		}
+		// Only keys are tracked: no call for the other records.
+		_Track(record);
 	}
-	_Track(record);
 
-	switch (record.type) {
-		case EV_SYN:
-			if (record.code == SYN_REPORT) {
-				fFrame.records.push_back(record);
-				return kFrameEnds;
-			}
-			if (record.code == SYN_DROPPED) {
-				fDropping = true;
-				fResync.clear();
-				if (fFrame.records.empty())
-					return kDropped;
-				return _EndFrame(record);
-			}
-			break;
+	// Keys and buttons going down or up; repeats (value 2) change nothing
+	// and go on as they came.
+	bool change = record.value == 0 || record.value == 1;
+	int32 group = kGroupCount;
+	switch (kind) {
+		case kSynReportRecord:
+			fFrame.records.push_back(record);
+			return kFrameEnds;
 
-		case EV_MSC:
-			if (record.code == MSC_SCAN)
+		case kSynDroppedRecord:
+			fDropping = true;
+			fResync.clear();
+			if (fFrame.records.empty())
 				return kDropped;
-			break;
+			return _EndFrame(record);
 
-		case EV_KEY:
-			// Repeats (value 2) change nothing and go on as they came.
-			if ((record.value == 0 || record.value == 1)
-				&& ModifierKeys::IsModifierKey(record.code))
+		case kScanRecord:
+			return kDropped;
+
+		case kModifierKeyRecord:
+			if (change)
 				return kModifierKey;
 			break;
-	}
 
-	RecordGroup group = GroupOf(record);
-	if (group == kButtonGroup) {
-		for (int32 i = 0; i < kMouseButtonCount; i++) {
-			if (record.code == kMouseButtons[i].code
-				&& fFrame.buttons[i] >= 0
-				&& fFrame.buttons[i] != record.value) {
+		case kLeftButtonRecord:
+		case kRightButtonRecord:
+		case kMiddleButtonRecord:
+		{
+			if (!change)
+				break;
+			int8 before = fFrame.buttons[kind - kLeftButtonRecord];
+			if (before >= 0 && before != record.value) {
 				// A press and its release in one frame: two frames, or the
 				// click would be lost.
 				return _Carry(record);
 			}
+			group = kButtonGroup;
+			break;
 		}
+
+		case kRelXRecord:
+		case kRelYRecord:
+			group = kMotionGroup;
+			break;
+
+		case kWheelRecord:
+		case kWheelHiResRecord:
+		case kHWheelRecord:
+		case kHWheelHiResRecord:
+			group = kWheelGroup;
+			break;
+
+		default:
+			break;
 	}
 
 	if (fFrame.records.size() + 1 >= kMaxFrameRecords) {
@@ -108,7 +175,7 @@ Framer::Add(const InputRecord& record)
 
 	if (group != kGroupCount) {
 		fFrame.groups |= 1 << group;
-		_Count(record);
+		_Count(kind, record);
 	}
 	// Anything else goes on as it came, in its place.
 	if (record.type == EV_KEY)
@@ -203,39 +270,38 @@ Framer::_Carry(const InputRecord& record)
 }
 
 
-void
-Framer::_Count(const InputRecord& record)
+inline void
+Framer::_Count(RecordKind kind, const InputRecord& record)
 {
-	if (record.type == EV_KEY) {
-		for (int32 i = 0; i < kMouseButtonCount; i++) {
-			if (record.code == kMouseButtons[i].code)
-				fFrame.buttons[i] = (int8)record.value;
-		}
-		return;
-	}
-
-	switch (record.code) {
-		case REL_X:
+	switch (kind) {
+		case kLeftButtonRecord:
+		case kRightButtonRecord:
+		case kMiddleButtonRecord:
+			fFrame.buttons[kind - kLeftButtonRecord] = (int8)record.value;
+			break;
+		case kRelXRecord:
 			fFrame.relX = Sum(fFrame.relX, record.value);
 			break;
-		case REL_Y:
+		case kRelYRecord:
 			fFrame.relY = Sum(fFrame.relY, record.value);
 			break;
-		case REL_WHEEL:
+		case kWheelRecord:
 			fFrame.wheel = Sum(fFrame.wheel, record.value);
 			fFrame.hasLowResolutionWheel = true;
 			break;
-		case REL_WHEEL_HI_RES:
+		case kWheelHiResRecord:
 			fFrame.wheelHiRes = Sum(fFrame.wheelHiRes, record.value);
 			fFrame.hasWheelHiRes = true;
 			break;
-		case REL_HWHEEL:
+		case kHWheelRecord:
 			fFrame.hwheel = Sum(fFrame.hwheel, record.value);
 			fFrame.hasLowResolutionWheel = true;
 			break;
-		case REL_HWHEEL_HI_RES:
+		case kHWheelHiResRecord:
 			fFrame.hwheelHiRes = Sum(fFrame.hwheelHiRes, record.value);
 			fFrame.hasHWheelHiRes = true;
+			break;
+		default:
 			break;
 	}
 }
