@@ -42,7 +42,7 @@ SettingsScope::SettingsScope()
 	fSettings(gSettings),
 	fState(gState)
 {
-	gSettings = FilterSettings();
+	gSettings = kBuiltinSettings;
 	gState = FilterState();
 }
 

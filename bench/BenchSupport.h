@@ -15,6 +15,7 @@
 
 #include <string>
 
+#include "FilterState.h"
 #include "Settings.h"
 
 

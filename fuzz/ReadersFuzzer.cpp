@@ -31,7 +31,7 @@
 
 #include "EventJson.h"
 #include "Explain.h"
-#include "RecordingZqsystem.h"
+#include "RecordingRunner.h"
 #include "SettingsJson.h"
 #include "StrictJson.h"
 #include "Tandemix.h"
@@ -99,7 +99,7 @@ CheckEventRoundTrip(const BMessage& event, const char* source)
 void
 CheckTraceLines(const std::string& text)
 {
-	gSettings = FilterSettings();
+	gSettings = kBuiltinSettings;
 	gState = FilterState();
 	WheelEnhanceFilter filter;
 	bigtime_t previousTime = 0;
@@ -163,7 +163,7 @@ void
 CheckSettingsRoundTrip(const FilterSettings& settings)
 {
 	std::string written = SettingsToJson(settings);
-	FilterSettings back;
+	FilterSettings back = kBuiltinSettings;
 	std::string error;
 	if (!ParseSettingsJson(written, "written.json", &back, &error))
 		Fail("the loader rejects what the settings writer wrote",
@@ -178,7 +178,7 @@ CheckSettingsRoundTrip(const FilterSettings& settings)
 void
 CheckSettingsText(const std::string& text)
 {
-	FilterSettings settings;
+	FilterSettings settings = kBuiltinSettings;
 	std::string error;
 	std::vector<std::string> warnings;
 	if (!ParseSettingsJson(text, "fuzz.json", &settings, &error, &warnings)) {
@@ -311,7 +311,7 @@ Bytes::Text(size_t maxLength)
 void
 CheckSettingsWriter(Bytes& bytes)
 {
-	FilterSettings settings;
+	FilterSettings settings = kBuiltinSettings;
 	float* factors[] = { &settings.factorX[0], &settings.factorX[1],
 		&settings.factorY[0], &settings.factorY[1] };
 	for (float* factor : factors) {

@@ -78,7 +78,7 @@ for name in $fuzzers; do
 			seeds="$build/fuzz-run/readers-seeds"
 			rm -rf "$seeds"
 			python3 fuzz/readers_seeds.py "$seeds" tests/traces/*.jsonl \
-				tests/traces/*.settings.json tests/settings-build/*.json
+				tests/traces/*.settings.json tests/settings-gen/*.json
 			run readers "$build/fuzz/tandemix_readers_fuzzer" "$seeds" \
 				|| failed=1
 			;;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Turns replay traces (JSON Lines, with an optional NAME.settings.json beside
 NAME.jsonl) into fuzzer inputs in the session format of
-tests/invariants/EventSession.h, one file per trace.
+tests/support/EventSession.h, one file per trace.
 
 Presses, releases and motion that follow on from the physical state the
 session models become its physical operations, so the seed stays physically

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that the build, the tests, the tools, the
-# benchmarks (caps2esc and strace for the pipeline benchmark), the fuzzer and
-# the Debian package need, skipping those already present.
+# benchmarks (caps2esc and strace for the pipeline benchmark), the fuzzer, the
+# format check's advice (clang-format) and the Debian package need, skipping
+# those already present.
 set -euo pipefail
 
 packages=(
@@ -10,7 +11,7 @@ packages=(
 	nlohmann-json3-dev libcli11-dev
 	libevdev-dev evemu-tools interception-tools python3-yaml
 	interception-caps2esc strace
-	clang libclang-rt-dev
+	clang libclang-rt-dev clang-format
 	python3 time
 	dpkg-dev help2man lintian
 )

@@ -18,7 +18,7 @@
 
 #include <vector>
 
-#include "Zqsystem.h"
+#include "ShellRunner.h"
 
 
 namespace {
@@ -175,7 +175,7 @@ Run(const char* command)
 
 // The filter hands its shell commands to this runner.
 void
-Zqsystem(char* incommand)
+RunShellCommand(char* command)
 {
-	CommandRunner::Run(incommand);
+	CommandRunner::Run(command);
 }

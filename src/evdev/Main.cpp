@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "CommandRunner.h"
 #include "OutputQueue.h"
 #include "Pipeline.h"
@@ -133,7 +134,7 @@ TakeStandardStreams(int* _in, int* _out)
 static bool
 LoadSettings(const std::string& path, std::string* error)
 {
-	FilterSettings settings;
+	FilterSettings settings = kBuiltinSettings;
 	std::vector<std::string> warnings;
 	if (!LoadSettingsFile(path, &settings, error, &warnings))
 		return false;
@@ -182,16 +183,9 @@ main(int argc, char** argv)
 	app.set_version_flag("--version", std::string(kName) + " "
 		TANDEMIX_VERSION, "Print the version and exit");
 
-	try {
-		app.parse(argc, argv);
-	} catch (const CLI::CallForHelp& help) {
-		return app.exit(help);
-	} catch (const CLI::CallForVersion& version) {
-		return app.exit(version);
-	} catch (const CLI::ParseError& error) {
-		app.exit(error);
-		return kBadUsage;
-	}
+	int exitStatus;
+	if (!ParseCommandLine(app, argc, argv, kBadUsage, &exitStatus))
+		return exitStatus;
 
 	int input;
 	int output;

@@ -12,7 +12,7 @@
 
 #include "CommandParsing.h"
 #include "KeyStroke.h"
-#include "Zqsystem.h"
+#include "ShellRunner.h"
 
 
 filter_result
@@ -105,10 +105,15 @@ WheelEnhanceFilter::_RunCommand(char* command, int32 buttons,
 	}
 
 	if (!done)
-		Zqsystem(command);
+		RunShellCommand(command);
 
 	return res;
 }
+
+
+// Presses of one command never build more than this many clicks; a mistyped
+// count must not stall the input server's event loop.
+const int32 kMaxClicks = 16;
 
 
 /*!	Presses virtual button \a button with \a clicks clicks: press, release,

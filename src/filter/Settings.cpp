@@ -41,6 +41,3 @@ const int32 buttonval[2 * kVirtualButtonCount] = {
 	B_PRIMARY_MOUSE_BUTTON, B_SECONDARY_MOUSE_BUTTON, B_TERTIARY_MOUSE_BUTTON,
 };
 
-
-FilterSettings gSettings;
-FilterState gState;

@@ -6,10 +6,7 @@
 #define _SETTINGS_H
 
 
-#include <Point.h>
 #include <SupportDefs.h>
-
-#include "BuiltinSettings.h"
 
 
 static const int32 kChordCount = 9;
@@ -19,34 +16,18 @@ static const int32 kCommandSize = 255;
 	// 254 characters and the terminating NUL
 
 
-// Fixed for as long as the add-on is loaded; the filter only reads it.
+// Fixed for as long as the add-on is loaded; the filter only reads it. A
+// plain record: its built-in values are the block kBuiltinSettings, which
+// BuiltinSettings.cpp builds from BuiltinSettings.h.
 struct FilterSettings {
-	float		factorX[2] = TANDEMIX_FACTOR_X;
-	float		factorY[2] = TANDEMIX_FACTOR_Y;
-	int32		minscroll = TANDEMIX_MINSCROLL;
-	int32		double_click_speed[kVirtualButtonCount]
-					= TANDEMIX_DOUBLE_CLICK_SPEED;
-	char		cmd[kChordCount][kCommandSize] = TANDEMIX_CMD;
-	bool		factorsforwheel = TANDEMIX_FACTORS_FOR_WHEEL;
-	bool		scrollmousedown[kScrollMaskCount] = TANDEMIX_SCROLL_MOUSE_DOWN;
-	bool		swallowclick[kChordCount] = TANDEMIX_SWALLOW_CLICK;
-};
-
-
-// Memory kept between events.
-struct FilterState {
-	bool		shiftdown = false;
-	bool		altdown = false;
-	bool		controldown = false;
-	BPoint		mousedown;
-	int64		last_click_time[kVirtualButtonCount] = { 0, 0, 0 };
-	int64		click_count[kVirtualButtonCount] = { 0, 0, 0 };
-	int32		old_internal_buttons = 0;
-	int32		old_buttons = 0;
-	int32		bypassed_buttons = 0;
-		// physical buttons that events going on unchanged while Option was
-		// held told applications are down, and whose release they have not
-		// seen yet
+	float		factorX[2];
+	float		factorY[2];
+	int32		minscroll;
+	int32		double_click_speed[kVirtualButtonCount];
+	char		cmd[kChordCount][kCommandSize];
+	bool		factorsforwheel;
+	bool		scrollmousedown[kScrollMaskCount];
+	bool		swallowclick[kChordCount];
 };
 
 
@@ -74,8 +55,10 @@ extern const VirtualButton kVirtualButtons[kVirtualButtonCount];
 extern const int32 buttonval[2 * kVirtualButtonCount];
 
 
+// The settings block the program was built with, and the one the filter
+// reads, which starts as a copy of it.
+extern const FilterSettings kBuiltinSettings;
 extern FilterSettings gSettings;
-extern FilterState gState;
 
 
 #endif	// _SETTINGS_H

@@ -11,12 +11,12 @@
 #include <Message.h>
 #include <SupportDefs.h>
 
+#include "FilterState.h"
 #include "Settings.h"
 
 
-// Presses of one command never build more than this many clicks; a mistyped
-// count must not stall the input server's event loop.
-static const int32 kMaxClicks = 16;
+// The most clicks one command's press builds (ButtonRemapping.cpp).
+extern const int32 kMaxClicks;
 
 
 extern "C" BInputServerFilter* instantiate_input_filter();

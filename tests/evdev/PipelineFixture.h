@@ -22,7 +22,7 @@ class PipelineTest : public ::testing::Test {
 protected:
 	void SetUp() override
 	{
-		gSettings = FilterSettings();
+		gSettings = kBuiltinSettings;
 		gState = FilterState();
 	}
 

@@ -197,7 +197,7 @@ TEST_F(PipelineTest, CommandsAndOptionsComeOutAsApplicationsTakeThem)
 	});
 
 	for (const SettingsCase& row : kSettingsCases) {
-		gSettings = FilterSettings();
+		gSettings = kBuiltinSettings;
 		SetCommand(row.chord, row.command);
 		gSettings.swallowclick[row.chord] = false;
 		TranslatorOptions options;
@@ -241,7 +241,7 @@ TEST_F(PipelineTest, WheelRemaindersAddUpExactly)
 	};
 
 	for (const WheelCase& row : cases) {
-		gSettings = FilterSettings();
+		gSettings = kBuiltinSettings;
 		gSettings.factorY[0] = row.factor;
 		std::vector<InputRecord> input;
 		for (int32 i = 0; i < 1000; i++) {

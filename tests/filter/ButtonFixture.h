@@ -31,8 +31,8 @@ protected:
 	static std::string Shape(const BMessage& event)
 	{
 		std::string text = Describe(event);
-		const std::string prefix = std::to_string(event.what)
-			+ ": when=i64:";
+		const std::string prefix
+			= Describe(BMessage(event.what)) + " when:i64=";
 		if (text.compare(0, prefix.size(), prefix) != 0)
 			return text;
 		size_t end = text.find(' ', prefix.size());

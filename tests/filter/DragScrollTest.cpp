@@ -48,7 +48,7 @@ TEST_F(DragScrollTest, DeltasFollowTheDisplacementFromThePressPoint)
 		SCOPED_TRACE(testing::Message() << "modifiers " << row.modifiers
 			<< (row.ownFactors ? " own factors" : ""));
 		gState = FilterState();
-		gSettings = FilterSettings();
+		gSettings = kBuiltinSettings;
 		if (row.ownFactors) {
 			gSettings.factorX[0] = 0.5f;
 			gSettings.factorX[1] = 2.0f;

@@ -138,7 +138,7 @@ TEST_F(FrameTest, BuiltEventsCarryWhenFirstFromTheClockAtThatMoment)
 
 TEST(Defaults, BuiltInSettingsAsAUserReadsThem)
 {
-	const FilterSettings settings;
+	const FilterSettings settings = kBuiltinSettings;
 
 	struct {
 		const char*	command;

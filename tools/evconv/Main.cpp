@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "EvemuText.h"
 #include "RawEventReader.h"
 #include "WriteAll.h"
@@ -209,16 +210,9 @@ main(int argc, char** argv)
 	toText->add_option("FILE", rawPath, "Raw events, - for standard input "
 		"(the default)")->type_name("");
 
-	try {
-		app.parse(argc, argv);
-	} catch (const CLI::CallForHelp& help) {
-		return app.exit(help);
-	} catch (const CLI::CallForVersion& version) {
-		return app.exit(version);
-	} catch (const CLI::ParseError& error) {
-		app.exit(error);
-		return kBadInput;
-	}
+	int exitStatus;
+	if (!ParseCommandLine(app, argc, argv, kBadInput, &exitStatus))
+		return exitStatus;
 
 	bool textToRaw = toRaw->parsed();
 	std::string name;

@@ -5,18 +5,17 @@
 
 
 // The filter's shell runner as the replay tool links it: every command is
-// recorded, and run only when the user asks for it. The real runner is built
-// into the tool a second time under the name RealZqsystem; its thread body
-// Zqsystemthreadproc keeps its name and comes from there.
+// recorded, and handed on to the add-on's runner, Zqsystem, only when the
+// user asks for it (SetShellCommandRunner).
 
 
-#include "Zqsystem.h"
+#include "ShellRunner.h"
 
 #include "CommandRecorder.h"
 
 
 void
-Zqsystem(char* incommand)
+RunShellCommand(char* command)
 {
-	RecordShellCommand(incommand);
+	RecordShellCommand(command);
 }

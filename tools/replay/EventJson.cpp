@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "EventCodes.h"
+#include "EventFields.h"
 #include "JsonValues.h"
 
 
@@ -39,43 +40,12 @@ const TypeName kTypeNames[] = {
 };
 
 
-struct KnownField {
-	const char*	name;
-	type_code	type;
-};
-
-// The fields of the input events the filter reads and builds.
-const KnownField kKnownFields[] = {
-	{ "when", B_INT64_TYPE },
-	{ "where", B_POINT_TYPE },
-	{ "buttons", B_INT32_TYPE },
-	{ "modifiers", B_INT32_TYPE },
-	{ "clicks", B_INT32_TYPE },
-	{ "be:wheel_delta_x", B_FLOAT_TYPE },
-	{ "be:wheel_delta_y", B_FLOAT_TYPE },
-	{ "be:old_modifiers", B_INT32_TYPE },
-	{ "key", B_INT32_TYPE },
-	{ "raw_char", B_INT32_TYPE },
-	{ "byte", B_INT8_TYPE },
-	{ "bytes", B_STRING_TYPE },
-	{ "states", B_INT8_TYPE },
-	{ "x", B_INT32_TYPE },
-	{ "y", B_INT32_TYPE },
-	{ "be:delta_x", B_INT32_TYPE },
-	{ "be:delta_y", B_INT32_TYPE },
-};
-
-
 bool
 KnownFieldType(const std::string& name, type_code* type)
 {
-	for (const KnownField& field : kKnownFields) {
-		if (name == field.name) {
-			*type = field.type;
-			return true;
-		}
-	}
-	return false;
+	// A name with a NUL byte in it is none of the known ones.
+	return name.find('\0') == std::string::npos
+		&& FindEventFieldType(name.c_str(), type);
 }
 
 

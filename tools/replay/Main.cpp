@@ -22,6 +22,7 @@
 #include <iostream>
 #include <memory>
 
+#include "CommandLine.h"
 #include "CommandRecorder.h"
 #include "Explain.h"
 #include "LineReader.h"
@@ -32,10 +33,7 @@
 #include "SettingsJson.h"
 #include "StrictJson.h"
 #include "Trace.h"
-
-
-// The real shell runner, built into the tool under this name.
-void RealZqsystem(char* incommand);
+#include "Zqsystem.h"
 
 
 #ifndef TANDEMIX_VERSION
@@ -285,17 +283,10 @@ main(int argc, char** argv)
 	for (CLI::Option* option : switches)
 		option->check(SwitchValue());
 
-	try {
-		CheckEmptySwitchValues(argc, argv, switches);
-		app.parse(argc, argv);
-	} catch (const CLI::CallForHelp& help) {
-		return app.exit(help);
-	} catch (const CLI::CallForVersion& version) {
-		return app.exit(version);
-	} catch (const CLI::ParseError& error) {
-		app.exit(error);
-		return kBadInput;
-	}
+	int exitStatus;
+	if (!ParseCommandLine(app, argc, argv, kBadInput, &exitStatus,
+			[&]() { CheckEmptySwitchValues(argc, argv, switches); }))
+		return exitStatus;
 
 	if (!settingsPath.empty()) {
 		std::string error;
@@ -332,7 +323,7 @@ main(int argc, char** argv)
 	}
 
 	if (runCommands)
-		SetShellCommandRunner(&RealZqsystem);
+		SetShellCommandRunner(&Zqsystem);
 
 	std::unique_ptr<ReplayOutput> output;
 	if (format == "jsonl")

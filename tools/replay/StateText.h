@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "FilterState.h"
 #include "Settings.h"
 #include "StrictJson.h"
 

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <limits>
 
+#include "SettingsFields.h"
+
 
 std::string
 FloatLiteral(float value)
@@ -100,27 +102,85 @@ CommentText(const std::string& text)
 }
 
 
-template<typename Type, size_t kCount, typename Format>
+// The literal of one entry of a field, or of its single value.
 static std::string
-ListLiteral(const Type (&values)[kCount], Format format)
+EntryLiteral(const SettingField& field, const void* value)
 {
-	std::string literal = "{ ";
-	for (size_t i = 0; i < kCount; i++) {
-		if (i > 0)
-			literal += ", ";
-		literal += format(values[i]);
+	switch (field.type) {
+		case kFloatSetting:
+			return FloatLiteral(*static_cast<const float*>(value));
+		case kInt32Setting:
+			return IntegerLiteral(*static_cast<const int32*>(value));
+		case kBoolSetting:
+			return BoolLiteral(*static_cast<const bool*>(value));
+		case kCommandSetting:
+		{
+			const char* command = static_cast<const char*>(value);
+			return StringLiteral(std::string(command,
+				strnlen(command, kCommandSize)));
+		}
 	}
-	return literal + " }";
+	return std::string();
+}
+
+
+// "#define NAME" and tabs up to the column of the values, with tabs four
+// columns wide.
+static std::string
+DefineStart(const char* macro)
+{
+	static const size_t kValueColumn = 40;
+	std::string line = std::string("#define ") + macro;
+	size_t column = line.size();
+	do {
+		line += '\t';
+		column = (column / 4 + 1) * 4;
+	} while (column < kValueColumn);
+	return line;
+}
+
+
+// A field's definition: a list on one line, or commands one a line.
+static std::string
+FieldDefinition(const FilterSettings& settings, const SettingField& field)
+{
+	if (field.type == kCommandSetting) {
+		std::string text = std::string("#define ") + field.macro
+			+ " \\\n\t{ \\\n";
+		for (int32 i = 0; i < field.count; i++) {
+			text += "\t\t/* " + std::to_string(i) + " */ "
+				+ EntryLiteral(field, SettingAddress(settings, field, i))
+				+ ", \\\n";
+		}
+		return text + "\t}\n";
+	}
+
+	std::string text;
+	if (field.indexedBy != NULL) {
+		text += "//\t\t\t\t\t\t\t\t\t\t" + std::string(field.indexedBy)
+			+ " 0 to " + std::to_string(field.count - 1) + "\n";
+	}
+	text += DefineStart(field.macro);
+	if (field.count == 0)
+		text += EntryLiteral(field, SettingAddress(settings, field));
+	else {
+		text += "{ ";
+		for (int32 i = 0; i < field.count; i++) {
+			if (i > 0)
+				text += ", ";
+			text += EntryLiteral(field, SettingAddress(settings, field, i));
+		}
+		text += " }";
+	}
+	if (field.comment != NULL)
+		text += std::string("\t// ") + field.comment;
+	return text + "\n";
 }
 
 
 std::string
 WriteBuiltinSettings(const FilterSettings& settings, const std::string& source)
 {
-	auto floats = [](float value) { return FloatLiteral(value); };
-	auto integers = [](int32 value) { return IntegerLiteral(value); };
-	auto bools = [](bool value) { return std::string(BoolLiteral(value)); };
-
 	std::string header;
 	header +=
 		"/*\n"
@@ -145,37 +205,8 @@ WriteBuiltinSettings(const FilterSettings& settings, const std::string& source)
 		"\n"
 		"//\tsetting\t\t\t\t\t\t\t\tvalue\n";
 
-	header += "#define TANDEMIX_FACTOR_X\t\t\t\t"
-		+ ListLiteral(settings.factorX, floats)
-		+ "\t// [Control up, Control down]\n";
-	header += "#define TANDEMIX_FACTOR_Y\t\t\t\t"
-		+ ListLiteral(settings.factorY, floats)
-		+ "\t// [Control up, Control down]\n";
-	header += "#define TANDEMIX_MINSCROLL\t\t\t\t"
-		+ IntegerLiteral(settings.minscroll)
-		+ "\t// squared scaled delta to pass\n";
-	header += "#define TANDEMIX_DOUBLE_CLICK_SPEED\t\t"
-		+ ListLiteral(settings.double_click_speed, integers)
-		+ "\t// microseconds\n";
-	header += "#define TANDEMIX_FACTORS_FOR_WHEEL\t\t"
-		+ std::string(BoolLiteral(settings.factorsforwheel)) + "\n";
-	header += "//\t\t\t\t\t\t\t\t\t\tmask 0 to "
-		+ std::to_string(kScrollMaskCount - 1) + "\n";
-	header += "#define TANDEMIX_SCROLL_MOUSE_DOWN\t\t"
-		+ ListLiteral(settings.scrollmousedown, bools) + "\n";
-	header += "//\t\t\t\t\t\t\t\t\t\tchord 0 to "
-		+ std::to_string(kChordCount - 1) + "\n";
-	header += "#define TANDEMIX_SWALLOW_CLICK\t\t\t"
-		+ ListLiteral(settings.swallowclick, bools) + "\n";
-
-	header += "#define TANDEMIX_CMD \\\n\t{ \\\n";
-	for (int32 i = 0; i < kChordCount; i++) {
-		header += "\t\t/* " + std::to_string(i) + " */ "
-			+ StringLiteral(std::string(settings.cmd[i],
-				strnlen(settings.cmd[i], kCommandSize))) + ", \\\n";
-	}
-	header += "\t}\n";
-
+	for (int32 i = 0; i < kSettingFieldCount; i++)
+		header += FieldDefinition(settings, kSettingFields[i]);
 	header += "\n#endif\t// _BUILTIN_SETTINGS_H\n";
 	return header;
 }

@@ -62,7 +62,7 @@ main(int argc, char** argv)
 	const std::string input = argv[1];
 	const std::string output = argv[2];
 
-	FilterSettings settings;
+	FilterSettings settings = kBuiltinSettings;
 	std::string error;
 	std::vector<std::string> warnings;
 	if (!LoadSettingsFile(input, &settings, &error, &warnings)) {

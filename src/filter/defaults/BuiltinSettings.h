@@ -6,9 +6,9 @@
 #define _BUILTIN_SETTINGS_H
 
 // The built-in settings block. The add-on reads no file at run time: these
-// values are compiled in. Edit them here, or build with
-// -DTANDEMIX_SETTINGS=file.json to replace this header with one generated
-// from a settings file.
+// values are compiled in, as kBuiltinSettings (BuiltinSettings.cpp). Edit
+// them here, or build with -DTANDEMIX_SETTINGS=file.json to replace this
+// header with one generated from a settings file.
 //
 // Chords by number (held buttons -> buttons after the press):
 //   0: none -> primary              3: none -> secondary

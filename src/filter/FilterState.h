@@ -1,0 +1,35 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ */
+#ifndef _FILTER_STATE_H
+#define _FILTER_STATE_H
+
+
+#include <Point.h>
+#include <SupportDefs.h>
+
+#include "Settings.h"
+
+
+// Memory kept between events.
+struct FilterState {
+	bool		shiftdown = false;
+	bool		altdown = false;
+	bool		controldown = false;
+	BPoint		mousedown;
+	int64		last_click_time[kVirtualButtonCount] = { 0, 0, 0 };
+	int64		click_count[kVirtualButtonCount] = { 0, 0, 0 };
+	int32		old_internal_buttons = 0;
+	int32		old_buttons = 0;
+	int32		bypassed_buttons = 0;
+		// physical buttons that events going on unchanged while Option was
+		// held told applications are down, and whose release they have not
+		// seen yet
+};
+
+
+extern FilterState gState;
+
+
+#endif	// _FILTER_STATE_H

@@ -1,0 +1,104 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ */
+
+
+#include "SettingsWarnings.h"
+
+#include <float.h>
+#include <math.h>
+
+#include "JsonValues.h"
+#include "SettingsFields.h"
+
+
+namespace {
+
+const char* const kButtonNames[kVirtualButtonCount]
+	= { "primary", "secondary", "tertiary" };
+
+
+std::string
+Entry(const char* field, int32 index)
+{
+	return std::string(field) + "[" + std::to_string(index) + "]";
+}
+
+
+// The smallest whole delta that the filter's float product with factor
+// turns into infinity.
+int32
+FirstOverflowingDelta(float factor)
+{
+	float delta = floorf(FLT_MAX / fabsf(factor));
+	if (delta < 1)
+		delta = 1;
+	while (!isinf(delta * factor))
+		delta++;
+	return (int32)delta;
+}
+
+
+void
+CheckFactor(const char* field, const char* axis, int32 index, float factor,
+	std::vector<SettingsWarning>* warnings)
+{
+	std::string deltas = std::string(axis) + " wheel and drag deltas with "
+		"Control " + (index == 0 ? "up" : "down");
+	std::string text = Entry(field, index) + " is "
+		+ FloatToJson(factor).dump() + ": ";
+	if (factor == 0)
+		text += deltas + " become 0, so they never scroll";
+	else if (isnan(factor))
+		text += deltas + " become NaN";
+	else if (isinf(kLargestOrdinaryDelta * factor)) {
+		text += deltas + " of " + std::to_string(FirstOverflowingDelta(factor))
+			+ " or more scale to infinity";
+	} else if (factor < 0)
+		text += deltas + " scroll the other way";
+	else
+		return;
+	warnings->push_back(SettingsWarning{ field, index, text });
+}
+
+
+void
+CheckWindow(const char* field, int32 index, int32 window,
+	std::vector<SettingsWarning>* warnings)
+{
+	if (window >= 0)
+		return;
+	warnings->push_back(SettingsWarning{ field, index,
+		Entry(field, index) + " is " + std::to_string(window)
+			+ ": no click comes within a negative window, so every "
+			+ kButtonNames[index] + " click counts as a first click" });
+}
+
+}	// namespace
+
+
+std::vector<SettingsWarning>
+FindSettingsWarnings(const FilterSettings& settings)
+{
+	std::vector<SettingsWarning> warnings;
+	for (int32 i = 0; i < kSettingFieldCount; i++) {
+		const SettingField& field = kSettingFields[i];
+		for (int32 entry = 0; entry < SettingEntries(field); entry++) {
+			const void* value = SettingAddress(settings, field, entry);
+			switch (field.lint) {
+				case kNoLint:
+					break;
+				case kFactorLint:
+					CheckFactor(field.name, field.subject, entry,
+						*static_cast<const float*>(value), &warnings);
+					break;
+				case kWindowLint:
+					CheckWindow(field.name, entry,
+						*static_cast<const int32*>(value), &warnings);
+					break;
+			}
+		}
+	}
+	return warnings;
+}
