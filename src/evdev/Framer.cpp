@@ -23,6 +23,7 @@ Sum(int64 sum, int32 value)
 Framer::Framer()
 	:
 	fDropping(false),
+	fDroppedRepeat(false),
 	fHasCarry(false)
 {
 	fFrame.records.reserve(64);
@@ -41,6 +42,12 @@ Framer::Add(const InputRecord& record)
 	switch (record.type) {
 		case EV_SYN:
 			if (record.code == SYN_REPORT) {
+				if (fFrame.records.empty() && fDroppedRepeat) {
+					// A frame of repeats alone goes with them.
+					fDroppedRepeat = false;
+					return kDropped;
+				}
+				fDroppedRepeat = false;
 				fFrame.records.push_back(record);
 				return kFrameEnds;
 			}
@@ -58,7 +65,13 @@ Framer::Add(const InputRecord& record)
 			break;
 
 		case EV_KEY:
-			// Repeats (value 2) change nothing and go on as they came.
+			// Repeats (value 2) are left to the virtual device: uinput
+			// repeats the keys held itself when it has EV_REP, as the copy
+			// of a keyboard does, and passed on they would come twice.
+			if (record.value == 2) {
+				fDroppedRepeat = true;
+				return kDropped;
+			}
 			if ((record.value == 0 || record.value == 1)
 				&& ModifierKeys::IsModifierKey(record.code))
 				return kModifierKey;

@@ -12,7 +12,7 @@
 /*!	Gathers the records of a stream into frames. A SYN_REPORT ends a frame.
 	After SYN_DROPPED the kernel lost events: the frame so far ends there,
 	and everything up to and including the next SYN_REPORT is dropped.
-	MSC_SCAN is dropped. The modifier keys of a keyboard in the same stream
+	MSC_SCAN and key repeats are dropped. The modifier keys of a keyboard in the same stream
 	(interleaved by mux) take effect at once, outside any frame. A frame
 	that would press and release a button at once, or that grows beyond
 	all reason, ends before the record that would do so, so that nothing is
@@ -48,6 +48,8 @@ private:
 private:
 			Frame				fFrame;
 			bool				fDropping;
+			bool				fDroppedRepeat;
+				// a key repeat was dropped since the last SYN_REPORT
 			bool				fHasCarry;
 			InputRecord			fCarry;
 				// the record that ended the frame before it, and begins

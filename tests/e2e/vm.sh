@@ -95,8 +95,6 @@ _install_job() {
 # once the virtual device is there, records it and starts playing.
 begin() {
 	local recording=$1
-	rm -rf "$sync"
-	mkdir -p "$sync"
 	if [ "$job" = keyboard-mouse ]; then
 		uhid-play --mouse "$mouseName" --keyboard "$keyboardName" \
 			--sync-dir "$sync" "$recording" 2>"$out/player.err" &
@@ -175,6 +173,8 @@ for name in $(cat "$share/cases.list"); do
 	cp -a /etc/tandemix.shipped /etc/tandemix
 	job=mouse
 	virtual=
+	rm -rf "$sync"
+	mkdir -p "$sync"
 	echo "== $name"
 	start=$(date +%s)
 	( . "$share/cases/$name.sh" ) || note "the case script failed"
