@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs every Debian package that the build, the tests, the tools, the
 # benchmarks (caps2esc and strace for the pipeline benchmark), the fuzzer, the
-# format check's advice (clang-format) and the Debian package need, skipping
-# those already present.
+# format check's advice (clang-format), the Debian package and the
+# end-to-end tests (QEMU, busybox, udev, libinput's tools, cpio and kmod to
+# pack the machine's initramfs) need, skipping those already present.
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,7 @@ packages=(
 	clang libclang-rt-dev clang-format
 	python3 time
 	dpkg-dev help2man lintian
+	qemu-system-x86 busybox-static udev libinput-tools cpio kmod
 )
 
 missing=()

@@ -37,21 +37,8 @@ stage() {
 	echo "e2e: $* ($(($(date +%s) - started)) s)"
 }
 
-# What the suite needs from Debian, beside what scripts/setup.sh installs.
+# What the suite needs from Debian, the kernel aside.
 bash "$top/scripts/setup.sh" >/dev/null
-packages=(qemu-system-x86 busybox-static udev libinput-tools evemu-tools
-	interception-tools cpio kmod python3)
-missing=()
-for package in "${packages[@]}"; do
-	dpkg-query -W -f='${Status}' "$package" 2>/dev/null \
-		| grep -q 'install ok installed' || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-	stage "installing ${missing[*]}"
-	export DEBIAN_FRONTEND=noninteractive
-	apt-get update -q >/dev/null
-	apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
-fi
 
 cache=${TANDEMIX_CACHE:-/var/cache/tandemix}/e2e
 mkdir -p "$cache"
@@ -127,8 +114,10 @@ install -m 755 "$here/init" "$overlay/init"
 cat "$base" "$work/overlay.cpio.gz" >"$work/initramfs.cpio.gz"
 
 cp -r "$here/cases" "$here/vm.sh" "$share/"
-if [ -d /work/shared/linux/recordings ]; then
-	cp -r /work/shared/linux/recordings "$share/recordings"
+# The shared recordings beside the checkout, as the other tests read them.
+recordings=${TANDEMIX_LINUX_SHARED:-$top/../shared/linux}/recordings
+if [ -d "$recordings" ]; then
+	cp -r "$recordings" "$share/recordings"
 fi
 if [ ${#cases[@]} -eq 0 ]; then
 	for file in "$here"/cases/*.sh; do
@@ -159,7 +148,7 @@ if [ -z "$accel" ]; then
 	accel=tcg
 	if [ -w /dev/kvm ]; then
 		echo probe >"$share/probe"
-		boot kvm "$work/probe.log" 60
+		boot kvm "$work/probe.log" 20
 		if [ -f "$share/out/booted" ]; then
 			accel=kvm
 		fi
@@ -186,6 +175,7 @@ fi
 
 stage "checking"
 status=0
-python3 "$here/check.py" "$share/out" "${cases[@]}" || status=$?
+python3 "$here/check.py" "$share/out" "$share/recordings" "${cases[@]}" \
+	|| status=$?
 stage "done"
 exit "$status"
