@@ -406,39 +406,58 @@ def libinput_wheel(case):
     segments = []
     for line in read(os.path.join(HERE, "cases", "libinput_wheel.events")) \
             .splitlines():
-        if line.startswith("# segment "):
-            segments.append(line.split()[2])
-    # The times libinput gives are its own; the segments are told apart by
-    # the pauses between them.
+        fields = line.split()
+        if line.startswith("# segment ") and len(fields) == 4:
+            segments.append((fields[2], float(fields[3])))
     times = []
     for line in case.libinput.lines:
         match = SCROLL.search(line)
         if match:
-            times.append((float(match["time"]), float(match["v120"])))
-    groups = []
-    for time, value in times:
-        if time > 1e6:
-            time = 0.0
-        if groups and time - groups[-1][-1][0] < 1.2:
-            groups[-1].append((time, value))
-        else:
-            groups.append([(time, value)])
-    for group in groups:
-        start = group[0][0]
-        case.measured.append(" ".join("%+g@%dms" % (-value, (time - start)
-                                                    * 1000)
-                                      for time, value in group))
-    reports = [[-value for _, value in group] for group in groups]
-    # What the frontend relies on: held back below half a notch from rest
-    # and kept over pauses, reported together once half a notch is there,
-    # reported at once while scrolling, at rest again after half a second.
-    expect(any(group == [60.0] for group in reports),
-           "no 30 + 30 reported as 60 together: %s" % reports)
-    expect(any(group[:2] == [120.0, 12.0] for group in reports),
-           "small amounts are not reported while scrolling: %s" % reports)
-    expect(any(group == [132.0] for group in reports),
-           "12 units after a pause of 500 ms were not held back and kept: "
-           "%s" % reports)
+            times.append((float(match["time"]), -float(match["v120"])))
+    expect(len(times) > 2 and len(segments) > 2, "nothing measured")
+    # libinput's times are its own; the anchor's report, which comes when
+    # it is sent, ties them to the stream's.
+    offset = times[1][0] - segments[1][1]
+    reports = {index: [] for index in range(len(segments))}
+    for time, value in times[1:]:
+        time -= offset
+        index = max(i for i, (_, start) in enumerate(segments)
+                    if start <= time + 0.05)
+        reports[index].append((value, time - segments[index][1]))
+    table = []
+    for index, (name, _) in enumerate(segments[1:], 1):
+        text = " ".join("%+g at %d ms" % (value, round(time * 1000, -1))
+                        for value, time in reports[index]) or "nothing"
+        table.append((name, [value for value, _ in reports[index]],
+                      reports[index]))
+        case.measured.append("%-15s %s" % (name, text))
+
+    def reported(name):
+        return [values for segment, values, _ in table if segment == name]
+
+    def after(name):
+        """What the flush after the first segment \a name reported."""
+        names = [segment for segment, _, _ in table]
+        return table[names.index(name) + 1][1]
+
+    # What the frontend relies on: from rest, held back below half a notch
+    # and kept over pauses, then reported together; reported at once while
+    # scrolling; at rest again between 300 ms and 500 ms after the last.
+    threshold = [row for row in table if row[0] == "threshold"][0][2]
+    expect([value for value, _ in threshold] == [60] + [12] * 5
+           and abs(threshold[0][1] - 0.2) < 0.1,
+           "from rest, 12 a frame is not first reported at the fifth as "
+           "60: %s" % threshold)
+    expect(reported("accumulate-2000") == [[60]],
+           "30 and 30 two seconds apart are not reported together: %s"
+           % reported("accumulate-2000"))
+    expect(reported("scrolling-300") == [[120, 12]],
+           "12 units 300 ms after scrolling are not reported at once: %s"
+           % reported("scrolling-300"))
+    expect(reported("scrolling-500") == [[120]] and after("scrolling-500")
+           == [72], "12 units 500 ms after scrolling are not held back and "
+           "kept: %s, then %s" % (reported("scrolling-500"),
+                                  after("scrolling-500")))
 
 
 CHECKS = {name: function for name, function in globals().items()

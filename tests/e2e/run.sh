@@ -157,10 +157,8 @@ if [ -z "$accel" ]; then
 fi
 
 stage "booting $release under $accel, ${#cases[@]} cases"
-limit=$((120 + 60 * ${#cases[@]}))
-if [ "$accel" = tcg ]; then
-	limit=$((limit * 3))
-fi
+# Each case has a time limit of its own in the machine (vm.sh).
+limit=$((120 + 250 * ${#cases[@]}))
 boot "$accel" "$work/console.log" "$limit"
 if [ ! -f "$share/out/finished" ]; then
 	echo "e2e: the machine did not finish; its console:" >&2

@@ -13,8 +13,6 @@ keyboardName="E2E Keyboard"
 examples=/usr/share/doc/tandemix/examples
 sync=/tmp/sync
 
-cp -a /etc/tandemix /etc/tandemix.shipped
-
 note() {
 	echo "$*" >>"$out/notes.txt"
 }
@@ -159,24 +157,55 @@ finish() {
 	go_mark end
 	wait "$player" || note "the player failed"
 	sleep 0.3
-	[ -z "$virtual" ] || kill -INT "$libinputPid" 2>/dev/null
-	[ -z "$virtual" ] || wait "$libinputPid" 2>/dev/null
-	kill "$evemu" 2>/dev/null
-	wait "$evemu" 2>/dev/null
+	stop $libinputPid $evemu
 	touch "$out/after.txt"
 }
 
-for name in $(cat "$share/cases.list"); do
+# Ends the processes $@: SIGINT first, on which libinput and evemu-record
+# write what they hold, then, after a second, SIGKILL.
+stop() {
+	local pid tries
+	for pid in "$@"; do
+		kill -INT "$pid" 2>/dev/null
+	done
+	for pid in "$@"; do
+		tries=0
+		while kill -0 "$pid" 2>/dev/null && [ $tries -lt 20 ]; do
+			tries=$((tries + 1))
+			sleep 0.05
+		done
+		kill -KILL "$pid" 2>/dev/null
+		wait "$pid" 2>/dev/null
+	done
+}
+
+# One case: sh vm.sh CASE. All of them, each with a time limit, and what a
+# case that ran out of time left running ended: sh vm.sh.
+if [ $# -eq 1 ]; then
+	name=$1
 	out=$share/out/$name
-	mkdir -p "$out"
-	rm -rf /etc/tandemix
-	cp -a /etc/tandemix.shipped /etc/tandemix
 	job=mouse
 	virtual=
+	. "$share/cases/$name.sh" || note "the case script failed"
+	exit 0
+fi
+
+cp -a /etc/tandemix /etc/tandemix.shipped
+for name in $(cat "$share/cases.list"); do
+	mkdir -p "$share/out/$name"
+	rm -rf /etc/tandemix
+	cp -a /etc/tandemix.shipped /etc/tandemix
 	rm -rf "$sync"
 	mkdir -p "$sync"
 	echo "== $name"
 	start=$(date +%s)
-	( . "$share/cases/$name.sh" ) || note "the case script failed"
+	if ! timeout 240 sh "$share/vm.sh" "$name"; then
+		echo "the case ran out of time" >>"$share/out/$name/notes.txt"
+		# Everything the case started: the machine runs nothing else.
+		ps -o pid,comm | awk '$2 ~ /^(udevmon|uhid-play|evemu-|libinput|interception|tandemix-evdev|uinput|mux|sleep)/ { print $1 }' \
+			| while read -r pid; do kill -9 "$pid" 2>/dev/null; done
+		[ ! -e /tmp/tandemix-evdev.away ] \
+			|| mv /tmp/tandemix-evdev.away /usr/bin/tandemix-evdev
+	fi
 	echo "== $name: $(($(date +%s) - start)) s"
 done
