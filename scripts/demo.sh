@@ -6,7 +6,9 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 cmake -S . -B build -DTANDEMIX_WERROR=ON >/dev/null
-cmake --build build -j "$(nproc)" >/dev/null
+# Only the programs the demo runs, not the tests and their fixtures.
+cmake --build build -j "$(nproc)" --target tandemix-replay tandemix-evdev \
+	tandemix-evconv >/dev/null
 if [ -x build/tools/replay/tandemix-replay ]; then
 	build/tools/replay/tandemix-replay "$@"
 else

@@ -4,6 +4,11 @@
 # format check's advice (clang-format), the Debian package and the
 # end-to-end tests (QEMU, busybox, udev, libinput's tools, cpio and kmod to
 # pack the machine's initramfs) need, skipping those already present.
+#
+# Usage: scripts/setup.sh [--package]
+#   --package  only what building the Debian package takes
+#              (packaging/linux/build-deb.sh): no test, benchmark, fuzzer,
+#              format or package-check tools
 set -euo pipefail
 
 packages=(
@@ -17,6 +22,17 @@ packages=(
 	dpkg-dev help2man lintian
 	qemu-system-x86 busybox-static udev libinput-tools cpio kmod
 )
+if [ "${1:-}" = --package ]; then
+	packages=(
+		build-essential cmake pkg-config
+		nlohmann-json3-dev libcli11-dev libevdev-dev
+		python3
+		dpkg-dev help2man
+	)
+elif [ $# -gt 0 ]; then
+	echo "setup: unknown option $1 (usage: setup.sh [--package])" >&2
+	exit 2
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -4,13 +4,38 @@
 # last line. The version is that of debian/changelog here, which must be the
 # project's own.
 #
-# Usage: packaging/linux/build-deb.sh [OUTPUT-DIR]
+# Usage: packaging/linux/build-deb.sh [-j JOBS] [OUTPUT-DIR]
+#   -j JOBS     how many compilers run at once (default: as many as there
+#               are processors)
 #   OUTPUT-DIR  where the package goes (default: the top of the source tree)
 #
-# The build happens in build-deb/ at the top of the tree, made anew each time;
-# build-deb/build.log has what the compiler said.
+# It installs what building the package takes, and only that (setup.sh
+# --package). The build happens in build-deb/ at the top of the tree, made
+# anew each time; build-deb/build.log has what the compiler said.
 set -euo pipefail
 umask 022
+
+usage() {
+	echo "usage: build-deb.sh [-j JOBS] [OUTPUT-DIR]" >&2
+	exit 2
+}
+
+jobs=$(nproc)
+while [ $# -gt 0 ]; do
+	case $1 in
+		-j) [ $# -ge 2 ] || usage; jobs=$2; shift 2 ;;
+		-j*) jobs=${1#-j}; shift ;;
+		-h|--help) usage ;;
+		--) shift; break ;;
+		-*) echo "build-deb: unknown option $1" >&2; usage ;;
+		*) break ;;
+	esac
+done
+[ $# -le 1 ] || usage
+case $jobs in
+	''|*[!0-9]*|0) echo "build-deb: -j takes a number of jobs above 0," \
+		"not '$jobs'" >&2; exit 2 ;;
+esac
 
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -19,7 +44,7 @@ mkdir -p "$output"
 output=$(cd "$output" && pwd)
 
 # Everything but the path goes to standard error.
-bash "$top/scripts/setup.sh" >&2
+bash "$top/scripts/setup.sh" --package >&2
 
 work=$top/build-deb
 package=tandemix
@@ -66,7 +91,7 @@ if [ "$projectVersion" != "$version" ]; then
 		"$projectVersion: add a changelog entry" >&2
 	exit 1
 fi
-run cmake --build "$work/build" -j "$(nproc)"
+run cmake --build "$work/build" -j "$jobs"
 # CMake leaves out the build tree's RPATH on installing. The programs go
 # without their symbols and the compiler's notes, as dh_strip leaves them.
 run env DESTDIR="$root" cmake --install "$work/build"
@@ -80,10 +105,12 @@ for page in tandemix-evdev tandemix-evconv tandemix-replay; do
 		exit 1
 	fi
 done
-gzip -9n "$root"/usr/share/man/man1/*.1
+gzip -9n "$root"/usr/share/man/man1/*.1 "$root"/usr/share/man/man5/*.5
 
 doc=$root/usr/share/doc/$package
 install -m 644 "$here/debian/copyright" "$doc/copyright"
+# The guides are compressed as Debian's policy asks of documents over 4 kB.
+gzip -9n "$doc/user-guide.md" "$doc/linux.md"
 gzip -9n -c "$here/debian/changelog" >"$doc/changelog.gz"
 if [ -f "$here/debian/lintian-overrides" ]; then
 	install -D -m 644 "$here/debian/lintian-overrides" \

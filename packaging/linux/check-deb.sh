@@ -13,7 +13,7 @@ top=$(cd "$here/../.." && pwd)
 if [ $# -ge 1 ]; then
 	deb=$1
 else
-	deb=$(bash "$here/build-deb.sh" | tail -n 1)
+	deb=$(bash "$here/build-deb.sh" -j "$(nproc)" | tail -n 1)
 fi
 
 failures=0
@@ -51,11 +51,14 @@ examples=/usr/share/doc/tandemix/examples
 expected=$({
 	printf '%s\n' /etc/tandemix/capabilities.yaml /etc/tandemix/settings.json
 	printf '/usr/bin/%s\n' tandemix-evconv tandemix-evdev tandemix-replay
-	printf '/usr/share/doc/tandemix/%s\n' changelog.gz copyright
+	printf '/usr/share/doc/tandemix/%s\n' changelog.gz copyright \
+		linux.md.gz user-guide.md.gz
 	printf "$examples/%s\n" capabilities.yaml settings.json \
-		udevmon-keyboard-mouse.yaml udevmon-mouse.yaml
+		udevmon-caps2esc-keyboard-mouse.yaml udevmon-keyboard-mouse.yaml \
+		udevmon-mouse.yaml udevmon-per-mouse.yaml
 	printf '/usr/share/man/man1/%s.1.gz\n' tandemix-evconv tandemix-evdev \
 		tandemix-replay
+	echo /usr/share/man/man5/tandemix-settings.5.gz
 	if [ -f "$overrides" ]; then
 		echo /usr/share/lintian/overrides/tandemix
 	fi
@@ -108,6 +111,20 @@ for program in tandemix-evdev tandemix-evconv tandemix-replay; do
 		|| fail "man cannot show $man"
 	[ -z "$page" ] || fail "man warns about $man: $page"
 	zcat "$man" | grep -q "^\.SH OPTIONS" || fail "$man has no options"
+	# What CLI11 writes after an option's name (Excludes:, Needs:) would read
+	# as part of the name.
+	! zcat "$man" | grep -qE "(Excludes|Needs):" \
+		|| fail "$man glues CLI11's notes onto option names"
+done
+
+man=$root/usr/share/man/man5/tandemix-settings.5.gz
+page=$(MANWIDTH=80 man --warnings -l "$man" 2>&1 >/dev/null) \
+	|| fail "man cannot show $man"
+[ -z "$page" ] || fail "man warns about $man: $page"
+for document in linux.md user-guide.md; do
+	zcat "$root/usr/share/doc/tandemix/$document.gz" \
+		| cmp -s - "$top/docs/$document" \
+		|| fail "/usr/share/doc/tandemix/$document.gz is not docs/$document"
 done
 
 # The stream of scripts/demo.sh, with the built-in settings: what the build
@@ -145,6 +162,7 @@ echo "== the shipped jobs"
 /usr/bin/python3 "$here/check_packaging.py" \
 	--capabilities "$root/etc/tandemix/capabilities.yaml" \
 	--sysconf-dir /etc/tandemix --evdev /usr/bin/tandemix-evdev \
+	--run-evdev "$root/usr/bin/tandemix-evdev" \
 	"$root$examples"/udevmon-*.yaml || fail "the jobs in $examples"
 cmp -s "$root/etc/tandemix/settings.json" "$root$examples/settings.json" \
 	|| fail "the example settings differ from /etc/tandemix/settings.json"
@@ -164,8 +182,11 @@ grep -q "^tandemix: /etc/interception/udevmon.d/tandemix.yaml still names" \
 [ -f "$root/etc/tandemix/combined.yaml" ] \
 	|| fail "postrm remove took the user's combined.yaml"
 rm "$root/etc/tandemix/capabilities.yaml" "$root/etc/tandemix/settings.json"
+mkdir -p "$root/dev/shm"
+: >"$root/dev/shm/tandemix"
 DPKG_ROOT=$root sh "$control/postrm" purge || fail "postrm purge failed"
 [ ! -e "$root/etc/tandemix" ] || fail "postrm purge left /etc/tandemix"
+[ ! -e "$root/dev/shm/tandemix" ] || fail "postrm purge left the muxer"
 
 if [ "$failures" -gt 0 ]; then
 	echo "check-deb: $failures checks failed" >&2

@@ -8,12 +8,18 @@ libevdev knows: uinput skips an unknown name without a word, so a typo
 would quietly drop a key. With --key-table, every Linux key of the table of
 Haiku key codes must be in it. Each udevmon job file must be a list of jobs
 with known event names in their matchers, run Debian's "interception" (not
-"intercept"), hand tandemix-evdev the installed settings file, and start
-nothing once tandemix-evdev is gone (each job is run through sh with
-stand-ins for the programs, once with it and once without).
+"intercept"), hand tandemix-evdev an installed settings file, and start
+nothing once tandemix-evdev is gone or says its files are unfit, with a
+message that names Tandemix (each job is run through sh with stand-ins for
+the programs: with everything fit, without tandemix-evdev, and with its
+check failing).
+
+With --run-evdev, the step of a job file's comments that describes the
+combined device runs with a stand-in for uinput: it must stop, and keep the
+old description, when uinput fails or writes no mouse.
 
 Usage: check_packaging.py --capabilities FILE [--key-table TSV]
-    [--sysconf-dir DIR --evdev PATH JOB-FILE...]
+    [--sysconf-dir DIR --evdev PATH [--run-evdev PATH] JOB-FILE...]
 Exits 77 (skipped) when the key table is not there."""
 
 import argparse
@@ -115,12 +121,18 @@ def check_key_table(path, events):
         fail(f"{path}: only {rows} keys")
 
 
-# A job runs its pipeline only while tandemix-evdev is installed, so that a
-# copy left in udevmon.d after the package is gone grabs no device: udevmon
+# A job runs its pipeline only while tandemix-evdev is installed and says
+# that what the pipeline needs is fit (the settings load, the device
+# description has the mouse in it), so that a copy left in udevmon.d after
+# the package is gone, or a job short of a file, grabs no device: udevmon
 # would start the pipeline anyway, and interception would hold the device
-# while nothing reads its events.
-GUARD = re.compile(r'^if \[ -x (?P<program>\S+) \]; then (?P<pipeline>.+); '
-                   r'else echo "(?P<message>[^"]+)" >&2; fi$')
+# while nothing sends its events on.
+GUARD = re.compile(r'^if \[ ! -x (?P<program>\S+) \]; then '
+                   r'echo "(?P<missing>[^"]+)" >&2; '
+                   r'elif (?P<check>(?P=program) -c \S+ '
+                   r'(--check|--check-device \S+)); '
+                   r'then (?P<pipeline>.+); '
+                   r'else echo "(?P<unfit>[^"]+)" >&2; fi$')
 
 
 def check_pipeline(path, pipeline, sysconf_dir, evdev):
@@ -130,7 +142,8 @@ def check_pipeline(path, pipeline, sysconf_dir, evdev):
         fail(f"{path}: the job reads no device: {pipeline}")
     if "tandemix-evdev" not in pipeline:
         return
-    if f"{evdev} -c {sysconf_dir}/settings.json" not in pipeline:
+    if not re.search(re.escape(f"{evdev} -c {sysconf_dir}/")
+                     + r"settings[\w-]*\.json", pipeline):
         fail(f"{path}: tandemix-evdev without the installed settings: "
              f"{pipeline}")
     if not re.search(r"\| uinput (-d \$DEVNODE )?-c " + re.escape(
@@ -139,27 +152,35 @@ def check_pipeline(path, pipeline, sysconf_dir, evdev):
              f"{pipeline}")
 
 
-def run_job(command, program, present):
+def run_job(command, program, present, fit=True):
     """Runs a job's command as udevmon does, through sh -c, with stand-ins
-    for the programs it starts. Returns the names of the programs that
-    started and what the command wrote on standard error."""
+    for the programs it starts (tandemix-evdev --check says the files are
+    fit, or not). Returns the names of the programs that started and what
+    the command wrote on standard error."""
     with tempfile.TemporaryDirectory() as directory:
         stubs = os.path.join(directory, "stubs")
         os.mkdir(stubs)
         log = os.path.join(directory, "started")
         standIn = os.path.join(directory, "bin", "tandemix-evdev")
-        names = ["interception", "mux", "uinput"]
+        names = ["interception", "mux", "uinput", "caps2esc"]
         if present:
             os.mkdir(os.path.dirname(standIn))
         for name in names + (["tandemix-evdev"] if present else []):
             stub = standIn if name == "tandemix-evdev" else os.path.join(
                 stubs, name)
             with open(stub, "w") as file:
-                file.write('#!/bin/sh\necho "${0##*/}" >> "$STARTED"\n'
+                file.write('#!/bin/sh\n'
+                           'case " $* " in *" --check"*)\n'
+                           '  [ -z "$UNFIT" ] && exit 0\n'
+                           '  echo "tandemix-evdev: unfit" >&2; exit 1;;\n'
+                           'esac\n'
+                           'echo "${0##*/}" >> "$STARTED"\n'
                            "exec cat\n")
             os.chmod(stub, 0o755)
         environment = {"PATH": stubs + ":/usr/bin:/bin", "STARTED": log,
                        "DEVNODE": "/dev/input/event99"}
+        if not fit:
+            environment["UNFIT"] = "1"
         result = subprocess.run(["/bin/sh", "-c",
                                  command.replace(program, standIn)],
                                 env=environment, stdin=subprocess.DEVNULL,
@@ -172,19 +193,83 @@ def run_job(command, program, present):
 
 
 def check_job_runs(path, command, program, pipeline):
-    started, _ = run_job(command, program, True)
+    started, errors = run_job(command, program, True)
     wanted = sorted({pipeline.split()[0]}
                     | ({"tandemix-evdev"} if program in pipeline else set()))
     if not set(wanted) <= set(started):
         fail(f"{path}: with tandemix-evdev installed the job started "
              f"{sorted(started)}, not {wanted}: {command}")
+    if errors:
+        fail(f"{path}: with everything fit the job says {errors!r}")
     started, errors = run_job(command, program, False)
     if started:
         fail(f"{path}: without tandemix-evdev the job still started "
              f"{sorted(started)}: {command}")
-    if "tandemix-evdev is not installed" not in errors:
-        fail(f"{path}: without tandemix-evdev the job says nothing: "
-             f"{errors!r}")
+    if not re.fullmatch(r"tandemix: \S*tandemix-evdev is not installed[^\n]*"
+                        r"\n", errors):
+        fail(f"{path}: without tandemix-evdev the job says {errors!r}")
+    started, errors = run_job(command, program, True, fit=False)
+    if started:
+        fail(f"{path}: with the files unfit the job still started "
+             f"{sorted(started)}: {command}")
+    if not re.fullmatch(r"tandemix-evdev: unfit\ntandemix: [^\n]+\n",
+                        errors):
+        fail(f"{path}: with the files unfit the job says {errors!r}")
+
+
+DESCRIPTION = ("NAME: a mouse\nEVENTS:\n  EV_KEY: [KEY_A, BTN_LEFT]\n"
+               "  EV_REL: [REL_X, REL_Y, REL_WHEEL]\n")
+
+
+def check_setup_step(path, sysconf_dir, evdev, run_evdev):
+    """Runs the step of a job file's comments that describes the combined
+    device ("sudo sh -ec 'uinput -p ... > combined.yaml.new; ...'"), with a
+    stand-in for uinput and the built tandemix-evdev: it must fail loudly
+    and keep the old file when uinput fails or writes no mouse, and put the
+    new description in place otherwise."""
+    with open(path) as file:
+        steps = [line.strip().lstrip("#").strip() for line in file
+                 if "uinput -p" in line and line.startswith("#")]
+    if not steps:
+        return
+    if len(steps) != 1 or not steps[0].startswith("sudo sh -ec '"):
+        fail(f"{path}: the setup step is not one sudo sh -ec line: {steps}")
+        return
+    step = steps[0][len("sudo "):]
+    cases = [
+        ('echo "open failed: No such file or directory" >&2; exit 1', False,
+         "open failed"),
+        ("exit 0", False, "is empty"),
+        ('printf "NAME: a keyboard\\nEVENTS:\\n  EV_KEY: [KEY_A]\\n"', False,
+         "describes no mouse"),
+        (f"printf '{DESCRIPTION}'", True, ""),
+    ]
+    for uinput, good, message in cases:
+        with tempfile.TemporaryDirectory() as directory:
+            stubs = os.path.join(directory, "stubs")
+            os.mkdir(stubs)
+            with open(os.path.join(stubs, "uinput"), "w") as file:
+                file.write(f"#!/bin/sh\n{uinput}\n")
+            os.chmod(os.path.join(stubs, "uinput"), 0o755)
+            combined = os.path.join(directory, "combined.yaml")
+            with open(combined, "w") as file:
+                file.write("OLD\n")
+            command = (step.replace(evdev, run_evdev)
+                       .replace(sysconf_dir + "/", directory + "/"))
+            result = subprocess.run(["/bin/sh", "-c", command],
+                                    env={"PATH": stubs + ":/usr/bin:/bin"},
+                                    capture_output=True, text=True,
+                                    timeout=10)
+            with open(combined) as file:
+                now = file.read()
+            if good and (result.returncode != 0 or now != DESCRIPTION):
+                fail(f"{path}: the setup step did not write the description: "
+                     f"{result.stderr!r}")
+            if not good and (result.returncode == 0 or now != "OLD\n"
+                             or message not in result.stderr):
+                fail(f"{path}: with uinput doing {uinput!r} the setup step "
+                     f"exits {result.returncode}, says {result.stderr!r} and "
+                     f"leaves {now!r}")
 
 
 def check_job_file(path, sysconf_dir, evdev):
@@ -219,6 +304,11 @@ def check_job_file(path, sysconf_dir, evdev):
                 fail(f"{where}: runs even without {evdev}: {command}")
                 continue
             check_pipeline(path, guard["pipeline"], sysconf_dir, evdev)
+            settings = re.search(r" -c (\S+)", guard["pipeline"])
+            if (evdev in guard["pipeline"] and settings
+                    and f" -c {settings[1]} " not in guard["check"] + " "):
+                fail(f"{where}: checks other settings than it uses: "
+                     f"{command}")
             check_job_runs(where, command, evdev, guard["pipeline"])
             pipelines.append(guard["pipeline"])
     if not any("tandemix-evdev" in pipeline for pipeline in pipelines):
@@ -231,6 +321,8 @@ def main():
     parser.add_argument("--key-table")
     parser.add_argument("--sysconf-dir")
     parser.add_argument("--evdev")
+    parser.add_argument("--run-evdev", help="a tandemix-evdev to run the "
+                        "jobs' setup steps with")
     parser.add_argument("jobs", nargs="*")
     args = parser.parse_args()
 
@@ -242,6 +334,9 @@ def main():
         check_key_table(args.key_table, events)
     for job_file in args.jobs:
         check_job_file(job_file, args.sysconf_dir, args.evdev)
+        if args.run_evdev:
+            check_setup_step(job_file, args.sysconf_dir, args.evdev,
+                             args.run_evdev)
 
     for message in errors:
         print(message)

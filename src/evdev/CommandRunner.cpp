@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <string.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,25 +32,135 @@ struct Account {
 	std::vector<gid_t>	groups;
 	std::string			home;
 	std::vector<std::string> environment;
-	std::vector<char*>	environmentPointers;
+};
+
+// What the command's process tells through its pipe when it cannot start
+// the command.
+struct StartFailure {
+	int					step;
+	int					error;
+};
+
+enum {
+	kStepStreams,
+	kStepUser,
+	kStepFolder,
+	kStepExec,
+};
+
+const char* const kStepNames[] = {
+	"cannot put its standard streams on /dev/null",
+	"cannot change to its user",
+	"cannot change to its folder",
+	"cannot start",
+};
+
+// What one start needs, made before fork(): the child only reads it.
+struct Start {
+	std::vector<std::string>	arguments;
+	std::vector<std::string>	environment;
+	std::vector<char*>			argumentPointers;
+	std::vector<char*>			environmentPointers;
 };
 
 Account sAccount;
 CommandRunner::Reporter sReporter;
+CommandRunner::Reporter sLogger;
+std::vector<pid_t> sRunning;
+std::string sRuntimeRoot = "/run/user";
+std::string sSystemdRun = "/usr/bin/systemd-run";
+
+
+void
+Log(const std::string& line)
+{
+	if (sLogger)
+		sLogger(line);
+}
+
+
+// True when \a path is there, of the given kind, and the user's.
+bool
+IsUsers(const std::string& path, mode_t kind, uid_t uid)
+{
+	struct stat info;
+	return lstat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == kind
+		&& info.st_uid == uid;
+}
+
+
+bool
+IsProgram(const std::string& path)
+{
+	struct stat info;
+	return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+
+/*!	The program and the environment of \a command. The user's runtime
+	folder is looked up anew each time: udevmon starts the program at boot,
+	before anyone has logged in.
+*/
+void
+PrepareStart(const char* command, Start* start)
+{
+	start->environment = sAccount.environment;
+	std::string runtime = sRuntimeRoot + "/" + std::to_string(sAccount.uid);
+	bool manager = false;
+	if (IsUsers(runtime, S_IFDIR, sAccount.uid)) {
+		start->environment.push_back("XDG_RUNTIME_DIR=" + runtime);
+		if (IsUsers(runtime + "/bus", S_IFSOCK, sAccount.uid)) {
+			start->environment.push_back(
+				"DBUS_SESSION_BUS_ADDRESS=unix:path=" + runtime + "/bus");
+		}
+		manager = IsUsers(runtime + "/systemd/private", S_IFSOCK,
+			sAccount.uid) && IsProgram(sSystemdRun);
+	}
+
+	if (manager) {
+		// The manager runs it as a unit of its own, which goes when the
+		// command ends; systemd-run stays as long, so that it counts.
+		start->arguments = { sSystemdRun, "--user", "--quiet", "--collect",
+			"--wait", "--description=Tandemix chord command", "--",
+			"/bin/sh", "-c", command };
+	} else
+		start->arguments = { "/bin/sh", "-c", command };
+
+	for (std::string& argument : start->arguments)
+		start->argumentPointers.push_back(&argument[0]);
+	start->argumentPointers.push_back(NULL);
+	for (std::string& variable : start->environment)
+		start->environmentPointers.push_back(&variable[0]);
+	start->environmentPointers.push_back(NULL);
+}
+
+
+void
+Fail(int report, int step)
+{
+	StartFailure failure = { step, errno };
+	ssize_t written = write(report, &failure, sizeof(failure));
+	(void)written;
+	_exit(127);
+}
 
 
 /*!	In the command's process, between fork() and exec(): nothing here may
-	take a lock another thread could hold, nor allocate.
+	take a lock another thread could hold, nor allocate. A failure is told
+	through \a report, which exec() closes.
 */
 void
-ExecCommand(const char* command)
+ExecCommand(const Start& start, int report)
 {
+	if (setsid() < 0)
+		Fail(report, kStepStreams);
+
 	int null = open("/dev/null", O_RDWR);
 	if (null < 0)
-		_exit(127);
+		Fail(report, kStepStreams);
 	for (int fd = 0; fd < 3; fd++) {
 		if (dup2(null, fd) < 0)
-			_exit(127);
+			Fail(report, kStepStreams);
 	}
 	if (null > 2)
 		close(null);
@@ -58,26 +169,41 @@ ExecCommand(const char* command)
 	int maxFD = getrlimit(RLIMIT_NOFILE, &limit) == 0
 		&& limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < 65536
 		? (int)limit.rlim_cur : 65536;
-	for (int fd = 3; fd < maxFD; fd++)
-		close(fd);
+	for (int fd = 3; fd < maxFD; fd++) {
+		if (fd != report)
+			close(fd);
+	}
 
 	if (sAccount.changeUser) {
 		if (setgroups(sAccount.groups.size(), sAccount.groups.data()) != 0
 			|| setgid(sAccount.gid) != 0 || setuid(sAccount.uid) != 0)
-			_exit(127);
+			Fail(report, kStepUser);
 	}
 	if (chdir(sAccount.home.c_str()) != 0 && chdir("/") != 0)
-		_exit(127);
+		Fail(report, kStepFolder);
 
 	sigset_t none;
 	sigemptyset(&none);
 	sigprocmask(SIG_SETMASK, &none, NULL);
 	signal(SIGPIPE, SIG_DFL);
 
-	const char* arguments[] = { "sh", "-c", command, NULL };
-	execve("/bin/sh", (char* const*)arguments,
-		sAccount.environmentPointers.data());
-	_exit(127);
+	execve(start.argumentPointers[0], start.argumentPointers.data(),
+		start.environmentPointers.data());
+	Fail(report, kStepExec);
+}
+
+
+// Forgets the commands that have ended, and lets the system forget them.
+void
+Reap()
+{
+	for (size_t i = 0; i < sRunning.size();) {
+		if (waitpid(sRunning[i], NULL, WNOHANG) != 0) {
+			sRunning[i] = sRunning.back();
+			sRunning.pop_back();
+		} else
+			i++;
+	}
 }
 
 }	// namespace
@@ -92,6 +218,13 @@ SetReporter(Reporter reporter)
 }
 
 
+void
+SetLogger(Reporter logger)
+{
+	sLogger = logger;
+}
+
+
 bool
 RunAs(const std::string& user, std::string* error)
 {
@@ -101,8 +234,21 @@ RunAs(const std::string& user, std::string* error)
 		*error = "there is no user \"" + user + "\"";
 		return false;
 	}
+	return RunAs(*entry, error);
+}
+
+
+bool
+RunAs(const struct passwd& user, std::string* error)
+{
+	const struct passwd* entry = &user;
 	if (entry->pw_uid == 0) {
 		*error = "commands never run as root; name an ordinary user";
+		return false;
+	}
+	if (entry->pw_gid == 0) {
+		*error = "commands never run with root's group, the group of \""
+			+ std::string(entry->pw_name) + "\"; name an ordinary user";
 		return false;
 	}
 
@@ -112,7 +258,8 @@ RunAs(const std::string& user, std::string* error)
 	account.home = entry->pw_dir != NULL ? entry->pw_dir : "/";
 	account.changeUser = geteuid() != entry->pw_uid;
 	if (account.changeUser && geteuid() != 0) {
-		*error = "cannot run commands as \"" + user + "\": that takes root";
+		*error = "cannot run commands as \"" + std::string(entry->pw_name)
+			+ "\": that takes root";
 		return false;
 	}
 
@@ -135,9 +282,6 @@ RunAs(const std::string& user, std::string* error)
 	account.active = true;
 
 	sAccount = std::move(account);
-	for (std::string& variable : sAccount.environment)
-		sAccount.environmentPointers.push_back(&variable[0]);
-	sAccount.environmentPointers.push_back(NULL);
 	return true;
 }
 
@@ -151,23 +295,75 @@ Run(const char* command)
 		return;
 	}
 
-	// Twice forked, so that the command belongs to no one here: the first
-	// child starts it in a session of its own and ends at once.
-	pid_t child = fork();
-	if (child < 0)
+	Reap();
+	if (sRunning.size() >= (size_t)kMaxRunning) {
+		Log("not started, " + std::to_string(sRunning.size())
+			+ " commands are still running: " + command);
 		return;
-	if (child == 0) {
-		if (setsid() < 0)
-			_exit(127);
-		pid_t grandchild = fork();
-		if (grandchild == 0)
-			ExecCommand(command);
-		_exit(grandchild < 0 ? 127 : 0);
 	}
 
-	int status;
-	while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+	Start start;
+	PrepareStart(command, &start);
+
+	int report[2];
+	if (pipe2(report, O_CLOEXEC) != 0) {
+		Log(std::string("cannot start a command: pipe: ") + strerror(errno)
+			+ ": " + command);
+		return;
+	}
+
+	// The command is a child of ours in a session of its own, so that it
+	// is counted while it runs and outlives the program when that ends.
+	pid_t child = fork();
+	if (child < 0) {
+		Log(std::string("cannot start a command: fork: ") + strerror(errno)
+			+ ": " + command);
+		close(report[0]);
+		close(report[1]);
+		return;
+	}
+	if (child == 0) {
+		close(report[0]);
+		ExecCommand(start, report[1]);
+	}
+	close(report[1]);
+
+	// Nothing comes through the pipe once exec() has closed it.
+	StartFailure failure;
+	ssize_t got;
+	while ((got = read(report[0], &failure, sizeof(failure))) < 0
+		&& errno == EINTR)
 		;
+	close(report[0]);
+	if (got == (ssize_t)sizeof(failure)) {
+		int status;
+		while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+			;
+		std::string what = failure.step >= 0 && failure.step <= kStepExec
+			? kStepNames[failure.step] : kStepNames[kStepExec];
+		if (failure.step == kStepExec)
+			what += " " + start.arguments[0];
+		Log("command " + what + ": " + strerror(failure.error) + ": "
+			+ command);
+		return;
+	}
+	sRunning.push_back(child);
+}
+
+
+int
+CountRunning()
+{
+	Reap();
+	return (int)sRunning.size();
+}
+
+
+void
+SetSessionPaths(const std::string& runtimeRoot, const std::string& systemdRun)
+{
+	sRuntimeRoot = runtimeRoot;
+	sSystemdRun = systemdRun;
 }
 
 }	// namespace CommandRunner
@@ -178,4 +374,12 @@ void
 RunShellCommand(char* command)
 {
 	CommandRunner::Run(command);
+}
+
+
+// It runs each command to its start on the caller's thread: there is no
+// thread to wait for.
+void
+WaitForShellCommands()
+{
 }

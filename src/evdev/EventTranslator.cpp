@@ -38,6 +38,9 @@ EventTranslator::EventTranslator(OutputQueue* output)
 	fEmitted(0),
 	fStepMark(0),
 	fSplitBeforeStep(false),
+	fPendingModifiers(false),
+	fModifiers(0),
+	fSkippingStroke(false),
 	fLastChange(KEY_CNT, 0)
 {
 }
@@ -57,6 +60,7 @@ EventTranslator::SetTime(bigtime_t time)
 void
 EventTranslator::Pass(const InputRecord& record, const Frame* frame)
 {
+	_FlushModifiers();
 	_Emit(record, false);
 
 	if (!fOptions.hiRes || frame == NULL || record.type != EV_REL)
@@ -78,6 +82,7 @@ EventTranslator::Pass(const InputRecord& record, const Frame* frame)
 void
 EventTranslator::PassFrame(const Frame& frame)
 {
+	_FlushModifiers();
 	const InputRecord* records = frame.records.data();
 	size_t count = frame.records.size();
 
@@ -103,6 +108,22 @@ EventTranslator::PassFrame(const Frame& frame)
 void
 EventTranslator::Translate(const BMessage& event)
 {
+	// A key stroke's modifiers wait for its key: a stroke of a key Linux
+	// does not have types nothing, not even its modifiers.
+	if (event.what == B_MODIFIERS_CHANGED) {
+		if (fSkippingStroke) {
+			fSkippingStroke = false;
+			return;
+		}
+		_FlushModifiers();
+		fPendingModifiers = true;
+		fModifiers = (uint32)event.GetInt32("modifiers", 0);
+		return;
+	}
+	if (_SkipsKeyStroke(event))
+		return;
+	_FlushModifiers();
+
 	switch (event.what) {
 		case B_MOUSE_DOWN:
 		case B_MOUSE_UP:
@@ -125,12 +146,6 @@ EventTranslator::Translate(const BMessage& event)
 		case B_MOUSE_WHEEL_CHANGED:
 			_Wheel(event.GetFloat("be:wheel_delta_x", 0),
 				event.GetFloat("be:wheel_delta_y", 0));
-			break;
-
-		case B_MODIFIERS_CHANGED:
-			_BeginStep();
-			_SetModifiers((uint32)event.GetInt32("modifiers", 0));
-			_EndStep();
 			break;
 
 		case B_KEY_DOWN:
@@ -162,8 +177,19 @@ EventTranslator::Translate(const BMessage& event)
 
 
 void
+EventTranslator::Click(uint16 code)
+{
+	_FlushModifiers();
+	_SetKey(code, true);
+	_SetKey(code, false);
+}
+
+
+void
 EventTranslator::EndFrame(const InputRecord& end)
 {
+	_FlushModifiers();
+	fSkippingStroke = false;
 	if (fFrameOpen) {
 		InputRecord record = end;
 		record.type = EV_SYN;
@@ -179,6 +205,8 @@ EventTranslator::EndFrame(const InputRecord& end)
 void
 EventTranslator::ReleaseAll()
 {
+	fPendingModifiers = false;
+	fSkippingStroke = false;
 	InputRecord end = MakeRecord(fTime, EV_SYN, SYN_REPORT, 0);
 	EndFrame(end);
 	for (size_t code = 0; code < fDown.size(); code++) {
@@ -449,11 +477,35 @@ EventTranslator::_SetModifierKeys(uint8 keys)
 
 
 void
-EventTranslator::_KeyStroke(const BMessage& event, bool down)
+EventTranslator::_FlushModifiers()
 {
+	if (!fPendingModifiers)
+		return;
+	fPendingModifiers = false;
+	_BeginStep();
+	_SetModifiers(fModifiers);
+	_EndStep();
+}
+
+
+/*!	True for the key events of a stroke whose key Linux does not have: the
+	key down is said once, and the stroke's modifiers are dropped with it,
+	those before it (waiting) and those after it (the next modifier
+	change).
+*/
+bool
+EventTranslator::_SkipsKeyStroke(const BMessage& event)
+{
+	bool down = event.what == B_KEY_DOWN || event.what == B_UNMAPPED_KEY_DOWN;
+	bool up = event.what == B_KEY_UP || event.what == B_UNMAPPED_KEY_UP;
+	if (!down && !up)
+		return false;
 	int32 key = event.GetInt32("key", -1);
 	uint16 code;
-	if (!LinuxKeyCode(key, &code)) {
+	if (LinuxKeyCode(key, &code))
+		return false;
+
+	if (down) {
 		if (fWarn) {
 			char text[96];
 			snprintf(text, sizeof(text), "Haiku key code %" B_PRId32
@@ -461,8 +513,22 @@ EventTranslator::_KeyStroke(const BMessage& event, bool down)
 				(uint32)key);
 			fWarn(text);
 		}
-		return;
+		if (fPendingModifiers) {
+			fPendingModifiers = false;
+			fSkippingStroke = true;
+		}
 	}
+	return true;
+}
+
+
+void
+EventTranslator::_KeyStroke(const BMessage& event, bool down)
+{
+	int32 key = event.GetInt32("key", -1);
+	uint16 code;
+	if (!LinuxKeyCode(key, &code))
+		return;
 
 	_BeginStep();
 	_SetKey(code, down);

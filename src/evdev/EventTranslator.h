@@ -28,6 +28,8 @@ struct TranslatorOptions {
 	bool			clipboardKeys = false;
 		// cut, copy and paste as KEY_CUT, KEY_COPY, KEY_PASTE, not Ctrl+X,
 		// Ctrl+C, Ctrl+V
+	bool			middleClick = true;
+		// a middle press and release that scrolled nothing is a middle click
 };
 
 
@@ -74,6 +76,8 @@ public:
 									{ fPointer = where; }
 
 			void				Translate(const BMessage& event);
+			// A press and a release of \a code, the gap apart.
+			void				Click(uint16 code);
 
 			// Ends the frame under way, if anything went into it, with a
 			// SYN_REPORT of the value of \a end.
@@ -104,6 +108,8 @@ private:
 			void				_SetModifiers(uint32 modifiers);
 			uint8				_ModifierKeysDown() const;
 			void				_SetModifierKeys(uint8 keys);
+			void				_FlushModifiers();
+			bool				_SkipsKeyStroke(const BMessage& event);
 			void				_KeyStroke(const BMessage& event, bool down);
 			void				_Clipboard(uint32 what);
 			void				_Type(uint16 code);
@@ -124,6 +130,12 @@ private:
 			uint64				fEmitted;
 			uint64				fStepMark;
 			bool				fSplitBeforeStep;
+			bool				fPendingModifiers;
+			uint32				fModifiers;
+				// a modifier change made by a filter, waiting for what
+				// follows it
+			bool				fSkippingStroke;
+				// the key of a stroke was dropped; so is its modifiers' end
 			std::bitset<KEY_CNT> fDown;
 			std::bitset<KEY_CNT> fChanged;
 				// keys and buttons changed in the frame under way

@@ -28,6 +28,7 @@
 
 #include "CommandLine.h"
 #include "CommandRunner.h"
+#include "DeviceDescription.h"
 #include "OutputQueue.h"
 #include "Pipeline.h"
 #include "RawEventReader.h"
@@ -48,15 +49,19 @@ static const char* const kDescription =
 	"applications are to get on standard output, e.g. in a udevmon job\n"
 	"  interception -g $DEVNODE | tandemix-evdev -c /etc/tandemix/settings.json"
 	" | uinput -d $DEVNODE -c /etc/tandemix/capabilities.yaml\n\n"
-	"With the built-in settings the middle button scrolls by dragging, the "
-	"wheel goes a tenth of a step per notch (a whole step with Control), "
-	"Shift scrolls sideways, chords run their commands, and holding Option "
-	"(the Windows key) leaves the mouse alone. The shell commands of chords "
-	"run only with --commands-as. SIGHUP reads the settings file again. At "
-	"the end of the input, SIGTERM or SIGINT every button and key still down "
-	"is let go.\n\n"
-	"Exit status: 0, 1 when the output cannot be written, 2 for bad "
-	"options or a bad settings file.";
+	"The middle button scrolls by dragging (and still clicks when it "
+	"scrolled nothing), Shift scrolls sideways, chords run their commands, "
+	"and holding Option (the Windows key) leaves the mouse alone. The "
+	"settings the udevmon jobs pass (/etc/tandemix/settings.json, see "
+	"tandemix-settings(5)) leave the wheel's speed as it is; without -c, "
+	"the add-on's built-in settings make the wheel go a tenth of a step per "
+	"notch (a whole step with Control). The shell commands of chords run "
+	"only with --commands-as. SIGHUP reads the settings file again. At the "
+	"end of the input, SIGTERM or SIGINT every button and key still down is "
+	"let go.\n\n"
+	"Exit status: 0, 1 when the output cannot be written (with --check: "
+	"when the device description is unfit), 2 for bad options or a bad "
+	"settings file.";
 
 
 static int64
@@ -155,8 +160,11 @@ main(int argc, char** argv)
 	std::string hiRes = "on";
 	int clickGap = 30;
 	std::string clipboard = "ctrl";
+	std::string middleClick = "on";
 	std::string commandsUser;
 	bool verbose = false;
+	bool check = false;
+	std::string checkDevice;
 
 	app.add_option("-c,--config", settingsPath, "A settings file (JSON, "
 		"as tandemix-replay --settings reads it); without one, the built-in "
@@ -175,9 +183,22 @@ main(int argc, char** argv)
 		"paste as Ctrl+X, Ctrl+C, Ctrl+V; keys: as the keys KEY_CUT, "
 		"KEY_COPY, KEY_PASTE")
 		->check(CLI::IsMember({ "ctrl", "keys" }));
+	app.add_option("--middle-click", middleClick, "on (default): a middle "
+		"press and release that scrolled nothing reaches applications as a "
+		"middle click, sent at the release, as libinput's button scrolling "
+		"does; off: the middle button only scrolls")
+		->check(CLI::IsMember({ "on", "off" }));
 	app.add_option("--commands-as", commandsUser, "Run the shell commands of "
-		"chords as this user (never root), in a session of their own; "
+		"chords as this user (never root nor root's group), in a session of "
+		"their own, through the user's systemd user manager while it runs, "
+		"so that they reach the desktop session; at most four at once; "
 		"without it they do not run and each is reported on standard error");
+	app.add_flag("--check", check, "Check the options and the settings file "
+		"and exit (status 0 when they are fit), as a job does before it "
+		"grabs a device");
+	app.add_option("--check-device", checkDevice, "--check, and check that "
+		"this device description for uinput -c is there and describes a "
+		"mouse (REL_X and REL_Y)");
 	app.add_flag("-v,--verbose", verbose, "One line a frame on standard "
 		"error: the records that came in and those that went out");
 	app.set_version_flag("--version", std::string(kName) + " "
@@ -205,9 +226,20 @@ main(int argc, char** argv)
 		fprintf(stderr, "%s: --commands-as: %s\n", kName, error.c_str());
 		return kBadUsage;
 	}
+	if (check || !checkDevice.empty()) {
+		if (!checkDevice.empty()
+			&& !CheckDeviceDescription(checkDevice, &error)) {
+			fprintf(stderr, "%s: %s\n", kName, error.c_str());
+			return kFailure;
+		}
+		return 0;
+	}
 	CommandRunner::SetReporter([](const std::string& command) {
 		fprintf(stderr, "%s: would run (no --commands-as): %s\n", kName,
 			command.c_str());
+	});
+	CommandRunner::SetLogger([](const std::string& line) {
+		fprintf(stderr, "%s: %s\n", kName, line.c_str());
 	});
 
 	signal(SIGPIPE, SIG_IGN);
@@ -228,6 +260,7 @@ main(int argc, char** argv)
 	options.hiRes = hiRes == "on";
 	options.gap = (bigtime_t)clickGap * 1000;
 	options.clipboardKeys = clipboard == "keys";
+	options.middleClick = middleClick == "on";
 
 	OutputQueue queue;
 	Pipeline pipeline(&queue);

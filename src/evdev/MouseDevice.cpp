@@ -11,6 +11,10 @@
 #include <limits.h>
 
 
+static const int32 kMouseSubtype = 1;
+	// B_MOUSE_POINTING_DEVICE of Haiku's <Input.h>
+
+
 static int32
 Clamp(int64 value)
 {
@@ -24,7 +28,10 @@ Clamp(int64 value)
 
 MouseDevice::MouseDevice()
 	:
-	fButtons(0)
+	fButtons(0),
+	fClicks(0),
+	fLastHeld(0),
+	fHeldBefore(false)
 {
 }
 
@@ -36,33 +43,42 @@ MouseDevice::Build(const Frame& frame, BMessage* events[kGroupCount],
 	bigtime_t when = frame.Time();
 	int32 count = 0;
 
+	int32 deltaX = frame.Has(kMotionGroup) ? Clamp(frame.relX) : 0;
+	int32 deltaY = frame.Has(kMotionGroup) ? Clamp(-frame.relY) : 0;
+
+	int32 buttons = fButtons;
 	if (frame.Has(kButtonGroup)) {
-		int32 buttons = fButtons;
 		for (int32 i = 0; i < kMouseButtonCount; i++) {
 			if (frame.buttons[i] == 1)
 				buttons |= kMouseButtons[i].bit;
 			else if (frame.buttons[i] == 0)
 				buttons &= ~kMouseButtons[i].bit;
 		}
-		if (buttons != fButtons) {
-			// One report may let go of one button and press another: it is
-			// a press then, as from Haiku's own driver.
-			bool pressed = (buttons & ~fButtons) != 0;
-			fButtons = buttons;
-			_Begin(&fButtonEvent, pressed ? B_MOUSE_DOWN : B_MOUSE_UP, when);
-			fButtonEvent.AddInt32("buttons", buttons);
-			fButtonEvent.AddInt32("x", 0);
-			fButtonEvent.AddInt32("y", 0);
-			events[count] = &fButtonEvent;
-			groups[count++] = kButtonGroup;
-		}
+	}
+	_CountClicks(buttons, when);
+
+	if (buttons != fButtons) {
+		// One report may let go of one button and press another: it is a
+		// press then, as from Haiku's own add-on.
+		bool pressed = (buttons & ~fButtons) != 0;
+		fButtons = buttons;
+		_Begin(&fButtonEvent, pressed ? B_MOUSE_DOWN : B_MOUSE_UP, when);
+		fButtonEvent.AddInt32("buttons", buttons);
+		fButtonEvent.AddInt32("x", deltaX);
+		fButtonEvent.AddInt32("y", deltaY);
+		fButtonEvent.AddInt32("be:device_subtype", kMouseSubtype);
+		if (pressed)
+			fButtonEvent.AddInt32("clicks", fClicks);
+		events[count] = &fButtonEvent;
+		groups[count++] = kButtonGroup;
 	}
 
 	if (frame.Has(kMotionGroup)) {
 		_Begin(&fMotionEvent, B_MOUSE_MOVED, when);
 		fMotionEvent.AddInt32("buttons", fButtons);
-		fMotionEvent.AddInt32("x", Clamp(frame.relX));
-		fMotionEvent.AddInt32("y", Clamp(-frame.relY));
+		fMotionEvent.AddInt32("x", deltaX);
+		fMotionEvent.AddInt32("y", deltaY);
+		fMotionEvent.AddInt32("be:device_subtype", kMouseSubtype);
 		events[count] = &fMotionEvent;
 		groups[count++] = kMotionGroup;
 	}
@@ -70,13 +86,14 @@ MouseDevice::Build(const Frame& frame, BMessage* events[kGroupCount],
 	if (frame.Has(kWheelGroup)) {
 		// Never both counts of an axis: the low-resolution one repeats the
 		// hi-res one in whole notches.
-		float deltaX = frame.hasHWheelHiRes
+		float wheelX = frame.hasHWheelHiRes
 			? (float)frame.hwheelHiRes / kWheelStep : (float)frame.hwheel;
-		float deltaY = frame.hasWheelHiRes
+		float wheelY = frame.hasWheelHiRes
 			? (float)frame.wheelHiRes / kWheelStep : (float)frame.wheel;
 		_Begin(&fWheelEvent, B_MOUSE_WHEEL_CHANGED, when);
-		fWheelEvent.AddFloat("be:wheel_delta_x", deltaX);
-		fWheelEvent.AddFloat("be:wheel_delta_y", -deltaY);
+		fWheelEvent.AddFloat("be:wheel_delta_x", wheelX);
+		fWheelEvent.AddFloat("be:wheel_delta_y", -wheelY);
+		fWheelEvent.AddInt32("be:device_subtype", kMouseSubtype);
 		events[count] = &fWheelEvent;
 		groups[count++] = kWheelGroup;
 	}
@@ -91,4 +108,31 @@ MouseDevice::_Begin(BMessage* event, uint32 what, bigtime_t when)
 	event->MakeEmpty();
 	event->what = what;
 	event->AddInt64("when", when);
+}
+
+
+/*!	Counts clicks as Haiku's USB mouse driver does, for every report: a
+	report that holds a button where the one before held none is a new
+	click, one more when it comes within the click speed of the last report
+	that held a button.
+*/
+void
+MouseDevice::_CountClicks(int32 buttons, bigtime_t when)
+{
+	if (buttons == 0) {
+		fHeldBefore = false;
+		return;
+	}
+
+	if (!fHeldBefore) {
+		bigtime_t elapsed;
+		if (fClicks > 0
+			&& !__builtin_sub_overflow(when, fLastHeld, &elapsed)
+			&& elapsed < kDeviceClickSpeed)
+			fClicks++;
+		else
+			fClicks = 1;
+	}
+	fLastHeld = when;
+	fHeldBefore = true;
 }

@@ -11,20 +11,34 @@
 #include "Frame.h"
 
 
-/*!	What Haiku's mouse driver would send the input server for a frame, in
-	this order: the change of the buttons as one B_MOUSE_DOWN (when a button
-	went down) or B_MOUSE_UP, carrying the whole new mask; the motion as
-	B_MOUSE_MOVED with relative "x" and "y" (y counted upwards); the wheel as
-	B_MOUSE_WHEEL_CHANGED, in notches, from the hi-res counts where the
-	frame has them. Each event carries "when", the frame's time. The events
-	are built into messages kept from frame to frame.
+// Haiku's mouse settings' double-click speed, unless the user changes it;
+// its mouse drivers count the "clicks" of presses with it.
+static const bigtime_t kDeviceClickSpeed = 500000;
+
+
+/*!	What Haiku's mouse add-on sends the input server for a frame, a device
+	report, in this order: the change of the buttons as one B_MOUSE_DOWN
+	(when a button went down) or B_MOUSE_UP, carrying the whole new mask and
+	the report's motion; the motion as B_MOUSE_MOVED with the same relative
+	"x" and "y" (y counted upwards); the wheel as B_MOUSE_WHEEL_CHANGED, in
+	notches, from the hi-res counts where the frame has them. Each event
+	carries "when", the frame's time, and "be:device_subtype", a mouse. A
+	press carries "clicks" as Haiku's mouse drivers count them: a press from
+	no button held within kDeviceClickSpeed of the last report with a button
+	held counts one more, any other from no button starts again at 1, and a
+	press added to a held button keeps the count.
+
+	The motion is the device's own counts: on Haiku the add-on applies the
+	mouse speed and acceleration first, on Linux the desktop does, to what
+	comes out. The events are built into messages kept from frame to frame.
 */
 class MouseDevice {
 public:
 								MouseDevice();
 
 			// The events for \a frame, each paired with the group of
-			// records it stands for; returns how many.
+			// records it stands for; returns how many. They are one batch
+			// for the input server.
 			int32				Build(const Frame& frame,
 									BMessage* events[kGroupCount],
 									RecordGroup groups[kGroupCount]);
@@ -34,9 +48,14 @@ public:
 private:
 			void				_Begin(BMessage* event, uint32 what,
 									bigtime_t when);
+			void				_CountClicks(int32 buttons, bigtime_t when);
 
 private:
 			int32				fButtons;
+			int32				fClicks;
+			bigtime_t			fLastHeld;
+				// the time of the last report with a button held
+			bool				fHeldBefore;
 			BMessage			fButtonEvent;
 			BMessage			fMotionEvent;
 			BMessage			fWheelEvent;

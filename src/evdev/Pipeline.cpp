@@ -11,6 +11,8 @@
 
 #include <math.h>
 
+#include "Settings.h"
+
 
 static bigtime_t sInputTime = 0;
 
@@ -31,6 +33,10 @@ NoScreenEdge()
 }
 
 
+// The chord of the tertiary button pressed from rest.
+static const int32 kTertiaryChord = 6;
+
+
 // The pointer is a pair of floats; far from its start, whole steps of motion
 // would no longer add up exactly.
 static const float kFarPointer = 1 << 20;
@@ -40,7 +46,9 @@ Pipeline::Pipeline(OutputQueue* output)
 	:
 	fModel(NoScreenEdge()),
 	fTranslator(output),
-	fObserver(NULL)
+	fMove(B_MOUSE_MOVED),
+	fObserver(NULL),
+	fButtonsBefore(0)
 {
 	fModel.AddFilter(&fFilter);
 	fTranslator.SetPointer(fModel.Pointer());
@@ -51,6 +59,14 @@ Pipeline::Pipeline(OutputQueue* output)
 Pipeline::~Pipeline()
 {
 	set_system_time_hook(NULL);
+}
+
+
+void
+Pipeline::SetOptions(const TranslatorOptions& options)
+{
+	fTranslator.SetOptions(options);
+	fMiddleClick.SetEnabled(options.middleClick);
 }
 
 
@@ -89,6 +105,7 @@ Pipeline::Finish()
 		_HandleFrame(fFramer.Current());
 		fFramer.NextFrame();
 	}
+	fMiddleClick.Cancel();
 	fTranslator.ReleaseAll();
 	_Observe(NULL, 0);
 }
@@ -104,47 +121,53 @@ Pipeline::_HandleFrame(const Frame& frame)
 	RecordGroup groups[kGroupCount];
 	int32 count = fMouse.Build(frame, events, groups);
 
-	bool unchanged = true;
-	for (int32 i = 0; i < count; i++) {
-		// The batches are emptied after every use.
-		EventBatch& batch = fBatches[i];
-		fModel.Dispatch(events[i], &batch);
-		if (batch.CountEvents() != 1 || !batch.IsIncoming(0))
+	// The events of one report reach the input server's event loop
+	// together, as one batch.
+	fModel.DispatchBatch(events, count, &fBatch);
+	bool unchanged = fBatch.CountEvents() == count;
+	bool buttonSent = false;
+	bool scrolled = false;
+	for (int32 i = 0; i < fBatch.CountEvents(); i++) {
+		if (!fBatch.IsIncoming(i) || fBatch.SourceAt(i) != i)
 			unchanged = false;
+		uint32 what = fBatch.EventAt(i)->what;
+		if (what == B_MOUSE_DOWN || what == B_MOUSE_UP)
+			buttonSent = true;
+		else if (what == B_MOUSE_WHEEL_CHANGED)
+			scrolled = true;
 	}
+	int32 buttons = fMouse.Buttons();
+	bool middleClick = fMiddleClick.FrameHandled(fButtonsBefore, buttons,
+		gSettings.swallowclick[kTertiaryChord], buttonSent, scrolled,
+		gState.altdown);
+	fButtonsBefore = buttons;
 
 	const InputRecord& end = frame.records.back();
-	if (unchanged) {
+	if (unchanged && !middleClick) {
 		// The frame goes on as it came, every record in its place.
 		fTranslator.PassFrame(frame);
 		fTranslator.PointerMoved(fModel.Pointer());
 	} else {
 		// The records the filter has no use for first, in their order; then
-		// what became of the events, in the order the input server handled
-		// them.
+		// what became of the events, in the order the input server handed
+		// them on.
 		for (size_t i = 0; i + 1 < frame.records.size(); i++) {
 			if (GroupOf(frame.records[i]) == kGroupCount)
 				fTranslator.Pass(frame.records[i], &frame);
 		}
-		for (int32 i = 0; i < count; i++) {
-			const EventBatch& batch = fBatches[i];
-			for (int32 j = 0; j < batch.CountEvents(); j++) {
-				const BMessage* event = batch.EventAt(j);
-				if (!batch.IsIncoming(j)) {
-					fTranslator.Translate(*event);
-					continue;
-				}
-				_PassGroup(frame, groups[i]);
-				BPoint where;
-				if (event->FindPoint("where", &where) == B_OK)
-					fTranslator.PointerMoved(where);
-			}
+		for (int32 i = 0; i < fBatch.CountEvents(); i++) {
+			const BMessage* event = fBatch.EventAt(i);
+			if (fBatch.IsIncoming(i))
+				_PassEvent(frame, groups[fBatch.SourceAt(i)], *event);
+			else
+				fTranslator.Translate(*event);
 		}
+		if (middleClick)
+			fTranslator.Click(BTN_MIDDLE);
 		fTranslator.EndFrame(end);
 	}
 
-	for (int32 i = 0; i < count; i++)
-		fBatches[i].MakeEmpty();
+	fBatch.MakeEmpty();
 	if (fMouse.Buttons() == 0)
 		_KeepPointerExact();
 	_Observe(frame.records.data(), frame.records.size());
@@ -167,16 +190,58 @@ Pipeline::_HandleModifierKey(const InputRecord& record)
 		return;
 	}
 
-	EventBatch& batch = fBatches[0];
-	fModel.Dispatch(event, &batch);
-	for (int32 i = 0; i < batch.CountEvents(); i++) {
-		if (batch.IsIncoming(i))
+	fModel.Dispatch(event, &fBatch);
+	for (int32 i = 0; i < fBatch.CountEvents(); i++) {
+		if (fBatch.IsIncoming(i))
 			fTranslator.Pass(record);
 		else
-			fTranslator.Translate(*batch.EventAt(i));
+			fTranslator.Translate(*fBatch.EventAt(i));
 	}
-	batch.MakeEmpty();
+	fBatch.MakeEmpty();
+	if (gState.altdown)
+		fMiddleClick.Cancel();
 	_Observe(&record, 1);
+}
+
+
+/*!	An event of the frame that went on unchanged while others of the frame
+	did not. A press or release carries its report's motion, and so does an
+	event a filter made in place of one, so the pointer may already be where
+	the report's motion event goes: motion records go on only when they take
+	the pointer to the event's "where", and otherwise the pointer is moved
+	there; a press or release moves it there before its button records.
+*/
+void
+Pipeline::_PassEvent(const Frame& frame, RecordGroup group,
+	const BMessage& event)
+{
+	BPoint where;
+	if (event.FindPoint("where", &where) != B_OK) {
+		_PassGroup(frame, group);
+		return;
+	}
+
+	if (group == kMotionGroup) {
+		BPoint pointer = fTranslator.Pointer();
+		if (pointer == where)
+			return;
+		if (pointer + BPoint((float)frame.relX, (float)frame.relY) == where) {
+			_PassGroup(frame, group);
+			fTranslator.PointerMoved(where);
+			return;
+		}
+	}
+
+	// A press or release moves the pointer to its "where" first, as the
+	// motion of its report; so does motion that cannot go on as its own
+	// records.
+	if (fTranslator.Pointer() != where) {
+		fMove.MakeEmpty();
+		fMove.AddPoint("where", where);
+		fTranslator.Translate(fMove);
+	}
+	if (group != kMotionGroup)
+		_PassGroup(frame, group);
 }
 
 

@@ -12,6 +12,7 @@
 #include "EventTranslator.h"
 #include "Framer.h"
 #include "InputServerModel.h"
+#include "MiddleClick.h"
 #include "ModifierKeys.h"
 #include "MouseDevice.h"
 #include "OutputQueue.h"
@@ -32,7 +33,8 @@ public:
 /*!	The filter between an evdev mouse and applications, without any I/O:
 	records go in one by one, each one down the same line: gathered into
 	frames, turned into the events Haiku's mouse and keyboard drivers send,
-	through the input server with the filter, and translated back into
+	through the input server with the filter (the events of a frame as one
+	batch, as Haiku's event loop takes a report's events together), and translated back into
 	records, which wait in the output queue. The filter's clock reads the
 	time of the frame being handled. There is one pipeline a process: the
 	filter keeps its settings and state in globals.
@@ -42,8 +44,7 @@ public:
 								Pipeline(OutputQueue* output);
 								~Pipeline();
 
-			void				SetOptions(const TranslatorOptions& options)
-									{ fTranslator.SetOptions(options); }
+			void				SetOptions(const TranslatorOptions& options);
 			void				SetWarningHandler(
 									EventTranslator::WarningHandler handler)
 									{ fTranslator.SetWarningHandler(handler); }
@@ -58,6 +59,8 @@ public:
 private:
 			void				_HandleFrame(const Frame& frame);
 			void				_HandleModifierKey(const InputRecord& record);
+			void				_PassEvent(const Frame& frame,
+									RecordGroup group, const BMessage& event);
 			void				_PassGroup(const Frame& frame,
 									RecordGroup group);
 			void				_KeepPointerExact();
@@ -70,8 +73,13 @@ private:
 			WheelEnhanceFilter	fFilter;
 			InputServerModel	fModel;
 			EventTranslator		fTranslator;
-			EventBatch			fBatches[kGroupCount];
+			EventBatch			fBatch;
+			BMessage			fMove;
+				// moves the translator's pointer
 			PipelineObserver*	fObserver;
+			MiddleClick			fMiddleClick;
+			int32				fButtonsBefore;
+				// the physical buttons after the last frame
 			std::vector<InputRecord> fLog;
 };
 

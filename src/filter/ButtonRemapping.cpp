@@ -30,6 +30,7 @@ WheelEnhanceFilter::_MouseDown(BMessage* message, BList* outList)
 	int32 buttons = 0;
 	message->FindPoint("where", &gState.mousedown);
 	message->FindInt32("buttons", &buttons);
+	gState.last_where = gState.mousedown;
 
 	filter_result res = B_SKIP_MESSAGE;
 
@@ -86,12 +87,15 @@ WheelEnhanceFilter::_RunCommand(char* command, int32 buttons,
 		haveModifiers = true;
 		done = true;
 		_Click(button, clicks, buttons, modifiers, outList);
+		if (fOutOfMemory)
+			return B_DISPATCH_MESSAGE;
 		res = B_DISPATCH_MESSAGE;
 	}
 
 	uint32 clipboard = ParseClipboardCommand(command);
 	if (clipboard != 0) {
-		_AppendEvent(outList, clipboard, -5);
+		if (_AppendEvent(outList, clipboard, -5) == NULL)
+			return B_DISPATCH_MESSAGE;
 		done = true;
 		res = B_DISPATCH_MESSAGE;
 	}
@@ -148,6 +152,8 @@ WheelEnhanceFilter::_Click(int32 button, int32 clicks, int32 pressButtons,
 		clicks--;
 
 		BMessage* press = _AppendEvent(outList, B_MOUSE_DOWN);
+		if (press == NULL)
+			return;
 		press->AddPoint("where", gState.mousedown);
 		press->AddInt32("modifiers", modifiers);
 		press->AddInt32("buttons", internal_buttons);
@@ -156,6 +162,8 @@ WheelEnhanceFilter::_Click(int32 button, int32 clicks, int32 pressButtons,
 
 		if (clicks > 0) {
 			BMessage* release = _AppendEvent(outList, B_MOUSE_UP);
+			if (release == NULL)
+				return;
 			release->AddPoint("where", gState.mousedown);
 			release->AddInt32("modifiers", modifiers);
 			release->AddInt32("buttons", gState.old_internal_buttons);
@@ -177,12 +185,16 @@ WheelEnhanceFilter::_TypeKey(const char* command, int32 modifiers,
 	ParseKeyStroke(command, &stroke);
 
 	BMessage* event = _AppendEvent(outList, B_MODIFIERS_CHANGED);
+	if (event == NULL)
+		return;
 	event->AddInt32("modifiers", stroke.modifiers);
 	event->AddInt32("be:old_modifiers", modifiers);
 
 	const uint32 keyEvents[] = { B_KEY_DOWN, B_KEY_UP };
 	for (uint32 what : keyEvents) {
 		event = _AppendEvent(outList, what);
+		if (event == NULL)
+			return;
 		event->AddInt32("modifiers", stroke.modifiers);
 		event->AddInt32("key", stroke.key);
 		event->AddInt32("raw_char", stroke.rawchar);
@@ -193,6 +205,8 @@ WheelEnhanceFilter::_TypeKey(const char* command, int32 modifiers,
 	}
 
 	event = _AppendEvent(outList, B_MODIFIERS_CHANGED);
+	if (event == NULL)
+		return;
 	event->AddInt32("modifiers", modifiers);
 	event->AddInt32("be:old_modifiers", stroke.modifiers);
 }
@@ -231,14 +245,19 @@ WheelEnhanceFilter::_MouseUp(BMessage* message, BList* outList)
 			}
 		}
 
+		// Where the pointer is, for a release Option makes.
+		BPoint mousepoint;
+		message->FindPoint("where", &mousepoint);
+		gState.last_where = mousepoint;
+
 		if (internal_buttons != gState.old_internal_buttons) {
-			// Only a release that is reported needs the point and modifiers.
-			BPoint mousepoint;
+			// Only a release that is reported needs the modifiers.
 			int32 modifiers = 0;
-			message->FindPoint("where", &mousepoint);
 			message->FindInt32("modifiers", &modifiers);
 
 			BMessage* release = _AppendEvent(outList, B_MOUSE_UP);
+			if (release == NULL)
+				return B_DISPATCH_MESSAGE;
 			release->AddPoint("where", mousepoint);
 			release->AddInt32("modifiers", modifiers);
 			release->AddInt32("buttons", internal_buttons);

@@ -26,6 +26,9 @@ struct FilterState {
 		// physical buttons that events going on unchanged while Option was
 		// held told applications are down, and whose release they have not
 		// seen yet
+	BPoint		last_where;
+		// the last "where" of a mouse event while a virtual button was down
+		// or went down: where the pointer is when Option lets go of them
 };
 
 

@@ -24,21 +24,20 @@ WheelEnhanceFilter::_ModifiersChanged(BMessage* message, BList* outList)
 	gState.altdown = (modifiers & B_OPTION_KEY) != 0;
 
 	if (gState.altdown && gState.old_internal_buttons != 0) {
-		// Stepping aside: let go of every virtual button first, then pass
-		// the modifier change itself on.
-		gState.old_internal_buttons = 0;
-		gState.old_buttons = 0;
-
+		// Stepping aside: let go of every virtual button first, where the
+		// pointer is, then pass the modifier change itself on.
 		BMessage* release = _AppendEvent(outList, B_MOUSE_UP);
-		release->AddPoint("where", gState.mousedown);
+		if (release == NULL)
+			return B_DISPATCH_MESSAGE;
+		release->AddPoint("where", gState.last_where);
 		release->AddInt32("modifiers", modifiers);
 		release->AddInt32("buttons", 0);
 
-		BMessage* copy = new BMessage(*message);
-		if (!outList->AddItem(copy)) {
-			delete copy;
-			throw std::bad_alloc();
-		}
+		if (!_Append(outList, new(std::nothrow) BMessage(*message)))
+			return B_DISPATCH_MESSAGE;
+
+		gState.old_internal_buttons = 0;
+		gState.old_buttons = 0;
 	}
 
 	return B_DISPATCH_MESSAGE;

@@ -15,3 +15,10 @@ RunShellCommand(char* command)
 {
 	Zqsystem(command);
 }
+
+
+void
+WaitForShellCommands()
+{
+	WaitForCommandThreads();
+}

@@ -13,5 +13,10 @@
 // tool and the tests have their own.
 void RunShellCommand(char* command);
 
+// Returns once no thread the runner started is still in the program's code.
+// The filter's destructor calls it: the input server unloads the add-on
+// right after deleting the filter.
+void WaitForShellCommands();
+
 
 #endif	// _SHELL_RUNNER_H

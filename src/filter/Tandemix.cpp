@@ -11,21 +11,30 @@
 
 #include <new>
 
+#include "ShellRunner.h"
+
 
 BInputServerFilter*
 instantiate_input_filter()
 {
-	return new WheelEnhanceFilter();
+	// The input server catches nothing around this call; without memory
+	// for the filter it gets none and goes on without it.
+	return new(std::nothrow) WheelEnhanceFilter();
 }
 
 
 WheelEnhanceFilter::WheelEnhanceFilter()
+	:
+	fOutOfMemory(false)
 {
 }
 
 
 WheelEnhanceFilter::~WheelEnhanceFilter()
 {
+	// The input server unloads the add-on right after this: no thread may
+	// still be in its code then.
+	WaitForShellCommands();
 }
 
 
@@ -36,39 +45,102 @@ WheelEnhanceFilter::InitCheck()
 }
 
 
+/*!	The input server catches nothing around this call, so nothing may be
+	thrown out of it: when memory runs out for an event the filter builds,
+	the incoming event goes on as it came instead, and what this call
+	appended is freed.
+*/
 filter_result
 WheelEnhanceFilter::Filter(BMessage* message, BList* outList)
 {
+	int32 firstAppended = outList->CountItems();
+	filter_result result;
 	switch (message->what) {
 		case B_MODIFIERS_CHANGED:
-			return _ModifiersChanged(message, outList);
+			result = _ModifiersChanged(message, outList);
+			break;
 		case B_MOUSE_WHEEL_CHANGED:
-			return _WheelChanged(message, outList);
+			result = _WheelChanged(message, outList);
+			break;
 		case B_MOUSE_DOWN:
-			return _MouseDown(message, outList);
+			result = _MouseDown(message, outList);
+			break;
 		case B_MOUSE_UP:
-			return _MouseUp(message, outList);
+			result = _MouseUp(message, outList);
+			break;
 		case B_MOUSE_MOVED:
-			return _MouseMoved(message, outList);
+			result = _MouseMoved(message, outList);
+			break;
 		default:
 			return B_DISPATCH_MESSAGE;
+	}
+
+	if (fOutOfMemory) {
+		// Only read here, and cleared: it is false whenever a call begins.
+		fOutOfMemory = false;
+		_GoOnUnchanged(message, outList, firstAppended);
+		return B_DISPATCH_MESSAGE;
+	}
+	return result;
+}
+
+
+/*!	Frees what this call appended, and keeps what applications take from
+	the incoming event going on: a press is then one they see, whose release
+	they must see too, as under Option; after a release they take its
+	buttons as the ones down.
+*/
+void
+WheelEnhanceFilter::_GoOnUnchanged(BMessage* message, BList* outList,
+	int32 firstAppended)
+{
+	for (int32 i = outList->CountItems() - 1; i >= firstAppended; i--)
+		delete (BMessage*)outList->RemoveItem(i);
+
+	int32 buttons = 0;
+	switch (message->what) {
+		case B_MOUSE_DOWN:
+			message->FindInt32("buttons", &buttons);
+			gState.bypassed_buttons |= buttons;
+			break;
+		case B_MOUSE_UP:
+			message->FindInt32("buttons", &buttons);
+			gState.old_internal_buttons &= buttons;
+			gState.bypassed_buttons &= buttons;
+			gState.old_buttons = buttons;
+			break;
 	}
 }
 
 
 /*!	Creates an event with "when" as its first field, read from the clock at
 	this moment, and appends it to the out list at once; the caller adds the
-	further fields. The out list owns the event.
+	further fields. The out list owns the event. Without memory for it,
+	returns NULL, and the call's events are to be given up.
 */
 BMessage*
 WheelEnhanceFilter::_AppendEvent(BList* outList, uint32 what,
 	bigtime_t whenOffset)
 {
-	BMessage* event = new BMessage(what);
-	if (event->AddInt64("when", system_time() + whenOffset) != B_OK
-		|| !outList->AddItem(event)) {
+	BMessage* event = new(std::nothrow) BMessage(what);
+	if (event == NULL
+		|| event->AddInt64("when", system_time() + whenOffset) != B_OK) {
 		delete event;
-		throw std::bad_alloc();
+		fOutOfMemory = true;
+		return NULL;
 	}
-	return event;
+	return _Append(outList, event) ? event : NULL;
+}
+
+
+// Appends \a event, or frees it and gives up the call's events.
+bool
+WheelEnhanceFilter::_Append(BList* outList, BMessage* event)
+{
+	if (event == NULL || !outList->AddItem(event)) {
+		delete event;
+		fOutOfMemory = true;
+		return false;
+	}
+	return true;
 }

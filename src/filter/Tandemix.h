@@ -40,6 +40,9 @@ private:
 			filter_result		_MouseDown(BMessage* message, BList* outList);
 			filter_result		_MouseUp(BMessage* message, BList* outList);
 
+			void				_GoOnUnchanged(BMessage* message,
+									BList* outList, int32 firstAppended);
+
 			filter_result		_RunCommand(char* command, int32 buttons,
 									const BMessage* press, BList* outList);
 			void				_Click(int32 button, int32 clicks,
@@ -50,8 +53,13 @@ private:
 			bool				_KeywordStillHeld(const char* keyword,
 									int32 buttons) const;
 
-	static	BMessage*			_AppendEvent(BList* outList, uint32 what,
+			BMessage*			_AppendEvent(BList* outList, uint32 what,
 									bigtime_t whenOffset = 0);
+			bool				_Append(BList* outList, BMessage* event);
+
+private:
+			bool				fOutOfMemory;
+				// an event of this Filter() call could not be built
 };
 
 

@@ -25,6 +25,8 @@ WheelEnhanceFilter::_WheelChanged(BMessage* message, BList* outList)
 	message->FindFloat("be:wheel_delta_y", &deltay);
 
 	BMessage* wheel = _AppendEvent(outList, B_MOUSE_WHEEL_CHANGED);
+	if (wheel == NULL)
+		return B_DISPATCH_MESSAGE;
 
 	if (gState.shiftdown)
 		std::swap(deltax, deltay);
@@ -52,11 +54,18 @@ WheelEnhanceFilter::_MouseMoved(BMessage* message, BList* outList)
 
 	// Masks beyond the three buttons (or negative ones) never scroll.
 	if (buttons < 0 || buttons >= kScrollMaskCount
-		|| !gSettings.scrollmousedown[buttons])
+		|| !gSettings.scrollmousedown[buttons]) {
+		// While a virtual button is down, the filter keeps track of the
+		// pointer, where Option lets go of it.
+		if (gState.old_internal_buttons != 0)
+			message->FindPoint("where", &gState.last_where);
 		return B_DISPATCH_MESSAGE;
+	}
 
 	BPoint mousepoint;
 	message->FindPoint("where", &mousepoint);
+	if (gState.old_internal_buttons != 0)
+		gState.last_where = mousepoint;
 
 	int index = gState.controldown ? 1 : 0;
 	float deltax = (mousepoint.x - gState.mousedown.x)
@@ -71,22 +80,29 @@ WheelEnhanceFilter::_MouseMoved(BMessage* message, BList* outList)
 		&& !(threshold < (double)deltay * deltay))
 		return B_DISPATCH_MESSAGE;
 
-	if (gState.old_internal_buttons != 0) {
+	bool releases = gState.old_internal_buttons != 0;
+	if (releases) {
 		// Applications see the virtual buttons go up before any scrolling.
 		// Motion rarely gets here, so only here is "modifiers" looked up.
 		int32 modifiers = 0;
 		message->FindInt32("modifiers", &modifiers);
 		BMessage* release = _AppendEvent(outList, B_MOUSE_UP);
+		if (release == NULL)
+			return B_DISPATCH_MESSAGE;
 		release->AddPoint("where", mousepoint);
 		release->AddInt32("modifiers", modifiers);
 		release->AddInt32("buttons", 0);
-		gState.old_internal_buttons = 0;
 	}
 
 	BMessage* wheel = _AppendEvent(outList, B_MOUSE_WHEEL_CHANGED);
+	if (wheel == NULL)
+		return B_DISPATCH_MESSAGE;
 	if (gState.shiftdown)
 		std::swap(deltax, deltay);
 	wheel->AddFloat("be:wheel_delta_x", deltax);
 	wheel->AddFloat("be:wheel_delta_y", deltay);
+
+	if (releases)
+		gState.old_internal_buttons = 0;
 	return B_DISPATCH_MESSAGE;
 }

@@ -27,6 +27,12 @@
 	An event handled at that moment can be delayed by the length of the
 	fork, once per command.
 
+	The input server deletes the filter before it unloads the add-on, so the
+	filter's destructor waits for every thread still in the add-on's code.
+	The threads are kept in a small table; a thread marks its entry as it
+	leaves, and the next command waits for those marked (a few instructions
+	at most) to reuse their entries.
+
 	Rewriting the command instead ("(command) &" for a shell that returns at
 	once) would change what the command line means: a comment or an unclosed
 	quote in it would swallow the text added after it.
@@ -44,6 +50,8 @@
 
 #include <OS.h>
 
+#include <atomic>
+
 #include <errno.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -56,15 +64,76 @@
 static const size_t kCommandCopySize = 255;
 	// 254 characters and the terminating NUL
 
+static const int32 kCommandThreadSlots = 32;
+	// more than a hand can start in the milliseconds each thread runs
+
+struct command_thread {
+	std::atomic<thread_id>	thread;
+		// -1 for a free entry
+	std::atomic<bool>		leaving;
+		// the thread is done with the command and about to return
+};
+
+static command_thread sCommandThreads[kCommandThreadSlots];
+	// zero-initialized: entries with thread 0 are free as well, since no
+	// thread spawn_thread() makes has the id 0
+
 static const char* const kShellPath = "/bin/sh";
 static const int kExecFailedStatus = 127;
 	// the shell's own status for a command that cannot be run
 
 
+static bool
+is_free(const command_thread& entry)
+{
+	return entry.thread.load(std::memory_order_acquire) <= 0;
+}
+
+
+static void
+wait_for_entry(command_thread& entry)
+{
+	status_t result;
+	wait_for_thread(entry.thread.load(std::memory_order_acquire), &result);
+	entry.leaving.store(false, std::memory_order_relaxed);
+	entry.thread.store(-1, std::memory_order_release);
+}
+
+
+/*!	A free entry of the thread table, after waiting for the threads that
+	are leaving, or for the first one when every entry is taken.
+*/
+static command_thread&
+free_entry()
+{
+	command_thread* found = NULL;
+	for (command_thread& entry : sCommandThreads) {
+		if (!is_free(entry) && entry.leaving.load(std::memory_order_acquire))
+			wait_for_entry(entry);
+		if (found == NULL && is_free(entry))
+			found = &entry;
+	}
+	if (found != NULL)
+		return *found;
+
+	wait_for_entry(sCommandThreads[0]);
+	return sCommandThreads[0];
+}
+
+
 static status_t
 run_command_thread(void* data)
 {
-	return Zqsystemthreadproc(static_cast<char*>(data));
+	int32 result = Zqsystemthreadproc(static_cast<char*>(data));
+
+	thread_id self = find_thread(NULL);
+	for (command_thread& entry : sCommandThreads) {
+		if (entry.thread.load(std::memory_order_acquire) == self) {
+			entry.leaving.store(true, std::memory_order_release);
+			break;
+		}
+	}
+	return result;
 }
 
 
@@ -148,13 +217,26 @@ Zqsystem(char* incommand)
 	strncpy(command, incommand, kCommandCopySize - 1);
 	command[kCommandCopySize - 1] = '\0';
 
+	command_thread& entry = free_entry();
 	thread_id thread = spawn_thread(run_command_thread, "ownthreadsystem",
 		B_LOW_PRIORITY, command);
 	if (thread < 0) {
 		free(command);
 		return;
 	}
+	// Entered before the thread runs, so that it finds itself there.
+	entry.thread.store(thread, std::memory_order_release);
 	resume_thread(thread);
+}
+
+
+void
+WaitForCommandThreads()
+{
+	for (command_thread& entry : sCommandThreads) {
+		if (!is_free(entry))
+			wait_for_entry(entry);
+	}
 }
 
 

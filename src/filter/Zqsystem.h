@@ -17,5 +17,11 @@ void Zqsystem(char* incommand);
 // The thread body: starts the shell on the command, then frees its copy.
 int32 Zqsystemthreadproc(char* command);
 
+// Waits until every thread Zqsystem() started has left the add-on's code,
+// which each does within milliseconds, once its shell process exists; the
+// add-on's runner seam waits with it when the filter goes, before the
+// add-on can be unloaded.
+void WaitForCommandThreads();
+
 
 #endif	// _ZQSYSTEM_H

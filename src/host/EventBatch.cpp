@@ -44,7 +44,7 @@ EventBatch::MakeEmpty()
 
 
 void
-EventBatch::_Add(BMessage* event, bool owned)
+EventBatch::_Add(BMessage* event, bool owned, int32 source)
 {
-	fEntries.push_back(Entry{ event, owned });
+	fEntries.push_back(Entry{ event, owned, source });
 }

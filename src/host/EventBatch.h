@@ -15,8 +15,10 @@
 /*!	The events the input server hands on, in order. An incoming event that
 	every filter let go on stands here as the caller's own object, which the
 	batch does not own; every other event is one a filter made, and the batch
-	owns it. Emptying the batch keeps its storage, so a batch used again and
-	again stops allocating.
+	owns it. Each event also names its source: the index, among the events
+	handed in by the call that added it, of the incoming event it stands for
+	or took the place of. Emptying the batch keeps its storage, so a batch
+	used again and again stops allocating.
 */
 class EventBatch {
 public:
@@ -29,6 +31,8 @@ public:
 									{ return fEntries[index].event; }
 			bool				IsIncoming(int32 index) const
 									{ return !fEntries[index].owned; }
+			int32				SourceAt(int32 index) const
+									{ return fEntries[index].source; }
 
 			// Hands a made event over to the caller, who then owns it; its
 			// place in the batch stays, empty.
@@ -45,9 +49,11 @@ private:
 			struct Entry {
 				BMessage*		event;
 				bool			owned;
+				int32			source;
 			};
 
-			void				_Add(BMessage* event, bool owned);
+			void				_Add(BMessage* event, bool owned,
+									int32 source);
 
 private:
 			std::vector<Entry>	fEntries;

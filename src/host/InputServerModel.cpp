@@ -13,7 +13,7 @@
 #include <math.h>
 #include <string.h>
 
-#include <new>
+#include <algorithm>
 
 
 InputServerModel::InputServerModel(const ScreenFrame& frame)
@@ -39,34 +39,36 @@ InputServerModel::AddFilter(BInputServerFilter* filter)
 
 
 void
-InputServerModel::Dispatch(BMessage* event, EventBatch* batch)
+InputServerModel::DispatchBatch(BMessage* const* events, int32 count,
+	EventBatch* batch)
 {
-	Prepare(event);
+	// All from the pointer and modifiers as they stand before the batch.
+	for (int32 i = 0; i < count; i++)
+		Prepare(events[i]);
 
-	fEvents.MakeEmpty();
-	fEvents.AddItem(event);
-
+	fEvents.clear();
 	try {
-		for (int32 i = 0; i < fFilters.CountItems(); i++)
-			_RunFilter((BInputServerFilter*)fFilters.ItemAtFast(i), event);
+		for (int32 i = 0; i < count; i++)
+			fEvents.push_back(Pending{ events[i], i, false });
 
-		for (int32 i = 0; i < fEvents.CountItems(); i++)
-			_Update((const BMessage*)fEvents.ItemAtFast(i));
+		for (int32 i = 0; i < fFilters.CountItems(); i++)
+			_RunFilter((BInputServerFilter*)fFilters.ItemAtFast(i));
+
+		for (const Pending& pending : fEvents)
+			_Update(pending.event);
 
 		// Handed over one by one, so that whatever the batch has not taken
 		// when it runs out of memory is still the model's to free.
-		while (!fEvents.IsEmpty()) {
-			BMessage* final = (BMessage*)fEvents.ItemAtFast(0);
-			batch->_Add(final, final != event);
-			fEvents.RemoveItem((int32)0);
+		for (size_t i = 0; i < fEvents.size(); i++) {
+			Pending& pending = fEvents[i];
+			_HandOn(pending.event);
+			batch->_Add(pending.event, pending.made, pending.source);
+			pending.made = false;
+				// the batch's to free from now on
 		}
+		fEvents.clear();
 	} catch (...) {
-		for (int32 i = 0; i < fEvents.CountItems(); i++) {
-			BMessage* pending = (BMessage*)fEvents.ItemAtFast(i);
-			if (pending != event)
-				delete pending;
-		}
-		fEvents.MakeEmpty();
+		_FreeMade();
 		throw;
 	}
 }
@@ -89,6 +91,8 @@ InputServerModel::Prepare(BMessage* event) const
 			BPoint where;
 			int32 x;
 			int32 y;
+			float absoluteX;
+			float absoluteY;
 			if (event->FindInt32("x", &x) == B_OK
 				&& event->FindInt32("y", &y) == B_OK) {
 				// Mouse add-ons count y upwards, the screen downwards.
@@ -98,6 +102,13 @@ InputServerModel::Prepare(BMessage* event) const
 				event->RemoveName("y");
 				event->AddInt32("be:delta_x", x);
 				event->AddInt32("be:delta_y", y);
+			} else if (event->FindFloat("x", &absoluteX) == B_OK
+				&& event->FindFloat("y", &absoluteY) == B_OK) {
+				// A position on the screen from 0 to 1, as tablets give it.
+				where.x = absoluteX * (fFrame.width - 1);
+				where.y = absoluteY * (fFrame.height - 1);
+				event->RemoveName("x");
+				event->RemoveName("y");
 			} else
 				event->FindPoint("where", &where);
 
@@ -127,19 +138,19 @@ InputServerModel::Prepare(BMessage* event) const
 
 
 /*!	Lets \a filter see every event under way, except those it adds itself.
-	Events it removes that are not \a incoming are freed.
+	Events it removes that are not incoming are freed.
 */
 void
-InputServerModel::_RunFilter(BInputServerFilter* filter, BMessage* incoming)
+InputServerModel::_RunFilter(BInputServerFilter* filter)
 {
-	int32 index = 0;
-	while (index < fEvents.CountItems()) {
-		BMessage* event = (BMessage*)fEvents.ItemAtFast(index);
+	size_t index = 0;
+	while (index < fEvents.size()) {
+		Pending pending = fEvents[index];
 
 		BList added;
 		filter_result result;
 		try {
-			result = filter->Filter(event, &added);
+			result = filter->Filter(pending.event, &added);
 		} catch (...) {
 			// What the filter appended before it failed is ours to free.
 			for (int32 i = 0; i < added.CountItems(); i++)
@@ -152,29 +163,44 @@ InputServerModel::_RunFilter(BInputServerFilter* filter, BMessage* incoming)
 			continue;
 		}
 
-		fEvents.RemoveItem(index);
-		if (event != incoming)
-			delete event;
+		if (pending.made)
+			delete pending.event;
 
-		if (result != B_DISPATCH_MESSAGE) {
-			// Skipping an event drops whatever the filter added for it.
+		// Skipping an event drops whatever the filter added for it.
+		int32 count = result == B_DISPATCH_MESSAGE ? added.CountItems() : 0;
+		if (count == 0) {
+			fEvents.erase(fEvents.begin() + index);
 			for (int32 i = 0; i < added.CountItems(); i++)
 				delete (BMessage*)added.ItemAtFast(i);
 			continue;
 		}
 
-		for (int32 i = 0; i < added.CountItems(); i++)
+		// The added events take the event's place, the first one in it.
+		for (int32 i = 0; i < count; i++)
 			Prepare((BMessage*)added.ItemAtFast(i));
-		if (!fEvents.AddList(&added, index)) {
-			for (int32 i = 0; i < added.CountItems(); i++)
-				delete (BMessage*)added.ItemAtFast(i);
-			throw std::bad_alloc();
+		fEvents[index] = Pending{ (BMessage*)added.ItemAtFast(0),
+			pending.source, true };
+		if (count > 1) {
+			try {
+				fEvents.insert(fEvents.begin() + index + 1, count - 1,
+					Pending{ NULL, pending.source, false });
+			} catch (...) {
+				for (int32 i = 1; i < count; i++)
+					delete (BMessage*)added.ItemAtFast(i);
+				throw;
+			}
+			for (int32 i = 1; i < count; i++) {
+				fEvents[index + i] = Pending{ (BMessage*)added.ItemAtFast(i),
+					pending.source, true };
+			}
 		}
-		index += added.CountItems();
+		index += count;
 	}
 }
 
 
+// What the input server takes from the events that are left, before it
+// hands any on.
 void
 InputServerModel::_Update(const BMessage* event)
 {
@@ -187,7 +213,6 @@ InputServerModel::_Update(const BMessage* event)
 
 		case B_KEY_DOWN:
 		case B_UNMAPPED_KEY_DOWN:
-		case B_MODIFIERS_CHANGED:
 		{
 			int32 modifiers;
 			if (event->FindInt32("modifiers", &modifiers) == B_OK)
@@ -204,6 +229,50 @@ InputServerModel::_Update(const BMessage* event)
 }
 
 
+// What the input server does with an event as it hands it on.
+void
+InputServerModel::_HandOn(BMessage* event)
+{
+	switch (event->what) {
+		case B_KEY_DOWN:
+		case B_KEY_UP:
+		case B_UNMAPPED_KEY_DOWN:
+		case B_UNMAPPED_KEY_UP:
+		case B_MODIFIERS_CHANGED:
+		{
+			int32 modifiers;
+			if (event->FindInt32("modifiers", &modifiers) == B_OK)
+				fModifiers = (uint32)modifiers;
+			else
+				event->AddInt32("modifiers", (int32)fModifiers);
+
+			const void* states;
+			ssize_t size;
+			if (event->FindData("states", B_UINT8_TYPE, &states, &size)
+					== B_OK) {
+				if (size == (ssize_t)sizeof(fKeyStates))
+					memcpy(fKeyStates, states, sizeof(fKeyStates));
+			} else {
+				event->AddData("states", B_UINT8_TYPE, fKeyStates,
+					sizeof(fKeyStates));
+			}
+			break;
+		}
+	}
+}
+
+
+void
+InputServerModel::_FreeMade()
+{
+	for (const Pending& pending : fEvents) {
+		if (pending.made)
+			delete pending.event;
+	}
+	fEvents.clear();
+}
+
+
 BPoint
 InputServerModel::_Constrain(BPoint where) const
 {
@@ -211,12 +280,10 @@ InputServerModel::_Constrain(BPoint where) const
 		return where;
 
 	// As BPoint::ConstrainTo() does it: a coordinate that is not a number
-	// ends on the left or top edge.
+	// fails every comparison and stays as it is.
 	float right = fFrame.width - 1;
 	float bottom = fFrame.height - 1;
-	where.x = where.x > 0 ? where.x : 0;
-	where.x = where.x < right ? where.x : right;
-	where.y = where.y > 0 ? where.y : 0;
-	where.y = where.y < bottom ? where.y : bottom;
+	where.x = std::max(std::min(where.x, right), 0.0f);
+	where.y = std::max(std::min(where.y, bottom), 0.0f);
 	return where;
 }

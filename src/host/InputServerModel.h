@@ -12,6 +12,8 @@
 #include <Point.h>
 #include <SupportDefs.h>
 
+#include <vector>
+
 #include "EventBatch.h"
 
 
@@ -28,33 +30,44 @@ struct ScreenFrame {
 static const size_t kKeyStatesSize = 16;
 
 
-/*!	What Haiku's input server does around its filters, in one place: it
-	prepares every event a device sends before the filters see it, runs the
-	filters over it in order, prepares what they add, and then takes its
-	pointer position and modifiers from the events that are left, which it
-	hands on to applications.
+/*!	What Haiku's input server does around its filters, in one place. Its
+	event loop takes every event queued since its last pass as one batch
+	(the events of one device report are normally one): it prepares them
+	all from the pointer and modifiers as they stood before the batch, runs
+	each filter over the whole batch, prepares what the filters add, then
+	takes its pointer position from the events that are left, and hands them
+	on to applications one by one, taking the modifiers and key states from
+	the keyboard events among them.
 
 	Preparing an event:
 	- B_MOUSE_MOVED and B_MOUSE_DOWN get "buttons" 0 when they have none.
 	- B_MOUSE_MOVED, B_MOUSE_DOWN and B_MOUSE_UP: relative motion in int32
 	  "x" and "y" (y up) becomes "where" = pointer + (x, -y), and "x" and
-	  "y" stay as "be:delta_x" and "be:delta_y"; otherwise "where" is taken
-	  as given. Either way each coordinate is rounded and the point held
-	  inside the screen frame. "when" is added where missing, and the current
-	  modifiers are appended as "modifiers" (a value already there stays
-	  first).
+	  "y" stay as "be:delta_x" and "be:delta_y"; a position in float "x"
+	  and "y" from 0 to 1 (a tablet's) becomes "where" = (x × width, y ×
+	  height) of the screen frame, whose width and height are those of its
+	  rectangle, one less than its pixels, and "x" and "y" are removed;
+	  otherwise "where" is taken as given. Either way each coordinate is
+	  rounded and the point held inside the screen frame, where a coordinate
+	  that is not a number stays so. "when" is added where missing, and the
+	  current modifiers are appended as "modifiers" (a value already there
+	  stays first).
 	- B_KEY_DOWN and B_UNMAPPED_KEY_DOWN get the current "modifiers" where
 	  missing, and the key states as uint8 data "states" unless a "states"
 	  field of that type is there.
 
-	Running the filters: each filter sees every event in turn. A filter that
-	skips an event, or adds events for it, removes it; events it adds with
-	B_DISPATCH_MESSAGE are prepared and take its place, where later filters
-	see them and the same filter does not.
+	Running the filters: each filter sees every event of the batch in turn.
+	A filter that skips an event, or adds events for it, removes it; events
+	it adds with B_DISPATCH_MESSAGE are prepared and take its place, where
+	later filters see them and the same filter does not.
 
 	After the filters: the pointer moves to the "where" of every B_MOUSE_DOWN,
 	B_MOUSE_UP and B_MOUSE_MOVED left, and the modifiers and key states come
-	from B_KEY_DOWN, B_UNMAPPED_KEY_DOWN and B_MODIFIERS_CHANGED.
+	from the B_KEY_DOWN and B_UNMAPPED_KEY_DOWN left. Then each event is
+	handed on in order; B_KEY_DOWN, B_KEY_UP, B_UNMAPPED_KEY_DOWN,
+	B_UNMAPPED_KEY_UP and B_MODIFIERS_CHANGED set the modifiers and key
+	states from their "modifiers" and uint8 "states" as they go, and get the
+	current ones added where they have none.
 */
 class InputServerModel {
 public:
@@ -65,11 +78,17 @@ public:
 			// Filters run in the order added; the model does not own them.
 			void				AddFilter(BInputServerFilter* filter);
 
-			// Hands one event from a device through the input server and
-			// appends what applications get to \a batch. The event stays the
-			// caller's; it is changed in place by the preparation, and it
-			// stands in the batch itself when it goes on.
-			void				Dispatch(BMessage* event, EventBatch* batch);
+			// Hands \a count events from devices through the input server
+			// as one batch and appends what applications get to \a batch.
+			// The events stay the caller's; they are changed in place by
+			// the preparation, and each stands in the batch itself when it
+			// goes on.
+			void				DispatchBatch(BMessage* const* events,
+									int32 count, EventBatch* batch);
+
+			// A batch of one event.
+			void				Dispatch(BMessage* event, EventBatch* batch)
+									{ DispatchBatch(&event, 1, batch); }
 
 			// The preparation alone, as the filters see an event.
 			void				Prepare(BMessage* event) const;
@@ -84,10 +103,19 @@ private:
 								InputServerModel(const InputServerModel&);
 			InputServerModel&	operator=(const InputServerModel&);
 
-			void				_RunFilter(BInputServerFilter* filter,
-									BMessage* incoming);
+			struct Pending {
+				BMessage*		event;
+				int32			source;
+					// the index of the incoming event it stands for
+				bool			made;
+					// by a filter: the model frees it unless it goes on
+			};
+
+			void				_RunFilter(BInputServerFilter* filter);
 			void				_Update(const BMessage* event);
+			void				_HandOn(BMessage* event);
 			BPoint				_Constrain(BPoint where) const;
+			void				_FreeMade();
 
 private:
 			ScreenFrame			fFrame;
@@ -95,7 +123,7 @@ private:
 			uint32				fModifiers;
 			uint8				fKeyStates[kKeyStatesSize];
 			BList				fFilters;
-			BList				fEvents;
+			std::vector<Pending> fEvents;
 				// the events under way through the filters
 };
 

@@ -31,7 +31,7 @@ const SettingField kSettingFields[] = {
 		kWindowLint, NULL, NULL, "microseconds" },
 	{ "cmd", "TANDEMIX_CMD", kCommandSetting, kChordCount,
 		offsetof(FilterSettings, cmd), "strings, one per chord", 0, 0,
-		kNoLint, NULL, NULL, NULL },
+		kCommandLint, NULL, NULL, NULL },
 	{ "factorsforwheel", "TANDEMIX_FACTORS_FOR_WHEEL", kBoolSetting, 0,
 		offsetof(FilterSettings, factorsforwheel), NULL, 0, 0,
 		kNoLint, NULL, NULL, NULL },

@@ -29,8 +29,12 @@ enum SettingLint {
 	kFactorLint,
 		// zero, below zero, NaN, or so large that an ordinary delta
 		// overflows
-	kWindowLint
-		// a negative double-click window
+	kWindowLint,
+		// a negative double-click window, or one that looks like
+		// milliseconds
+	kCommandLint
+		// a command that looks like a mistyped keyword, or a key stroke
+		// that types nothing
 };
 
 struct SettingField {

@@ -17,6 +17,7 @@
 
 #include "EditDistance.h"
 #include "JsonValues.h"
+#include "KeyStrokeJson.h"
 #include "SettingsFields.h"
 #include "SettingsWarnings.h"
 #include "StrictJson.h"
@@ -100,11 +101,16 @@ bool
 ReadCommand(const Json& value, const std::string& field, char* result,
 	Fault* fault)
 {
-	if (!value.is_string())
-		return Fail(field, "expected a string, got " + JsonTypeName(value),
-			fault);
+	// A key stroke may be written with a Linux key name, as an object.
+	std::string stroke;
+	if (!value.is_string()) {
+		std::string what;
+		if (!KeyStrokeFromJson(value, &stroke, &what))
+			return Fail(field, what, fault);
+	}
 
-	const std::string& command = value.get_ref<const std::string&>();
+	const std::string& command = value.is_string()
+		? value.get_ref<const std::string&>() : stroke;
 	if (command.find('\0') != std::string::npos) {
 		return Fail(field, "the command holds a NUL character, which would "
 			"cut it short", fault);

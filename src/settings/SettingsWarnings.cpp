@@ -9,6 +9,7 @@
 #include <float.h>
 #include <math.h>
 
+#include "CommandWarnings.h"
 #include "JsonValues.h"
 #include "SettingsFields.h"
 
@@ -63,10 +64,24 @@ CheckFactor(const char* field, const char* axis, int32 index, float factor,
 }
 
 
+// Below this a window in microseconds is too short for any double click:
+// most likely milliseconds were meant.
+const int32 kShortestWindow = 10000;
+
+
 void
 CheckWindow(const char* field, int32 index, int32 window,
 	std::vector<SettingsWarning>* warnings)
 {
+	if (window > 0 && window < kShortestWindow) {
+		warnings->push_back(SettingsWarning{ field, index,
+			Entry(field, index) + " is " + std::to_string(window)
+				+ ": the window is in microseconds, and that many are too "
+				"short for any double click (" + std::to_string(window)
+				+ " ms would be " + std::to_string((int64)window * 1000)
+				+ ")" });
+		return;
+	}
 	if (window >= 0)
 		return;
 	warnings->push_back(SettingsWarning{ field, index,
@@ -97,6 +112,19 @@ FindSettingsWarnings(const FilterSettings& settings)
 					CheckWindow(field.name, entry,
 						*static_cast<const int32*>(value), &warnings);
 					break;
+				case kCommandLint:
+				{
+					const char* command = static_cast<const char*>(value);
+					std::string text = CommandWarning(command);
+					if (!text.empty()) {
+						warnings.push_back(SettingsWarning{ field.name, entry,
+							Entry(field.name, entry) + " is "
+								+ Json(std::string(command)).dump(-1, ' ',
+									false, Json::error_handler_t::replace)
+								+ ": " + text });
+					}
+					break;
+				}
 			}
 		}
 	}

@@ -31,7 +31,9 @@ struct SettingsWarning {
 
 
 // Factors of zero, below zero or so large that an ordinary delta overflows,
-// and negative double-click windows.
+// double-click windows below zero or that look like milliseconds, and
+// commands that look like mistyped keywords or key strokes that type
+// nothing (CommandWarnings.h).
 std::vector<SettingsWarning> FindSettingsWarnings(
 	const FilterSettings& settings);
 

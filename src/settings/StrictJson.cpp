@@ -336,7 +336,14 @@ Builder::parse_error(size_t position, const std::string& token,
 		return _Fail(TextExcerpt(token) + " is beyond the range of a double",
 			_NumberStart());
 	}
-	return _Fail(::Reason(exception.what()), position > 0 ? position - 1 : 0);
+	size_t offset = position > 0 ? position - 1 : 0;
+	if (offset + 1 < fText.size() && fText[offset] == '/'
+		&& (fText[offset + 1] == '/' || fText[offset + 1] == '*')) {
+		return _Fail(std::string("a comment (") + fText[offset]
+			+ fText[offset + 1] + "), but JSON has no comments: remove it",
+			offset);
+	}
+	return _Fail(::Reason(exception.what()), offset);
 }
 
 

@@ -13,13 +13,16 @@
 #include <pwd.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "CommandRunner.h"
 
@@ -50,13 +53,23 @@ WaitForFile(const std::string& path, int milliseconds)
 }
 
 
-TEST(CommandRunner, RefusesRootAndUnknownUsers)
+TEST(CommandRunner, RefusesRootRootsGroupAndUnknownUsers)
 {
 	std::string error;
 	EXPECT_FALSE(CommandRunner::RunAs("root", &error));
 	EXPECT_EQ(error, "commands never run as root; name an ordinary user");
 	EXPECT_FALSE(CommandRunner::RunAs("no-such-user-here", &error));
 	EXPECT_EQ(error, "there is no user \"no-such-user-here\"");
+
+	// An ordinary user id in root's group has root's files.
+	struct passwd wheel = {};
+	wheel.pw_name = (char*)"operator";
+	wheel.pw_uid = 1234;
+	wheel.pw_gid = 0;
+	wheel.pw_dir = (char*)"/";
+	EXPECT_FALSE(CommandRunner::RunAs(wheel, &error));
+	EXPECT_EQ(error, "commands never run with root's group, the group of "
+		"\"operator\"; name an ordinary user");
 }
 
 
@@ -117,12 +130,206 @@ TEST(CommandRunner, RunsAsTheUserDetachedWithNothingOfOurs)
 	EXPECT_EQ(errors, "/dev/null");
 	EXPECT_EQ(count, "0");
 
-	// It is no child of ours: nothing is left to wait for.
-	EXPECT_EQ(waitpid(-1, NULL, WNOHANG), -1);
+	// It is counted while it runs, and nothing of it is left once it ended.
+	EXPECT_EQ(CommandRunner::CountRunning(), 1);
 	EXPECT_TRUE(WaitForFile(done, 5000));
+	for (int i = 0; i < 500 && CommandRunner::CountRunning() > 0; i++)
+		usleep(10000);
+	EXPECT_EQ(CommandRunner::CountRunning(), 0);
+	EXPECT_EQ(waitpid(-1, NULL, WNOHANG), -1);
 
 	std::string cleanup = std::string("rm -rf ") + folder;
 	EXPECT_EQ(system(cleanup.c_str()), 0);
+}
+
+
+// Commands of a user who may or may not be logged in: as root the tests run
+// them as "nobody", otherwise as the user running the tests.
+class SessionTest : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		struct passwd* user = geteuid() == 0 ? getpwnam("nobody")
+			: getpwuid(geteuid());
+		if (user == NULL)
+			GTEST_SKIP() << "no user to run commands as";
+		fUser = user->pw_name;
+		fUid = user->pw_uid;
+		fGid = user->pw_gid;
+
+		char folder[] = "/tmp/tandemix-session-XXXXXX";
+		ASSERT_NE(mkdtemp(folder), nullptr);
+		fFolder = folder;
+		chmod(folder, 01777);
+		fRuntimeRoot = fFolder + "/run-user";
+		fRuntime = fRuntimeRoot + "/" + std::to_string(fUid);
+		fSystemdRun = fFolder + "/systemd-run";
+		ASSERT_EQ(mkdir(fRuntimeRoot.c_str(), 0755), 0);
+		CommandRunner::SetSessionPaths(fRuntimeRoot, fSystemdRun);
+		CommandRunner::SetLogger([this](const std::string& line) {
+			fLog.push_back(line);
+		});
+		std::string error;
+		ASSERT_TRUE(CommandRunner::RunAs(fUser, &error)) << error;
+	}
+
+	void TearDown() override
+	{
+		CommandRunner::SetSessionPaths("/run/user", "/usr/bin/systemd-run");
+		CommandRunner::SetLogger(NULL);
+		if (!fFolder.empty()) {
+			std::string cleanup = "rm -rf " + fFolder;
+			EXPECT_EQ(system(cleanup.c_str()), 0);
+		}
+	}
+
+	void MakeOwned(const std::string& path)
+	{
+		if (geteuid() == 0) {
+			ASSERT_EQ(chown(path.c_str(), fUid, fGid), 0);
+		}
+	}
+
+	void MakeFolder(const std::string& path)
+	{
+		ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+		MakeOwned(path);
+	}
+
+	void MakeSocket(const std::string& path)
+	{
+		int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+		ASSERT_GE(fd, 0);
+		struct sockaddr_un address = {};
+		address.sun_family = AF_UNIX;
+		ASSERT_LT(path.size(), sizeof(address.sun_path));
+		strcpy(address.sun_path, path.c_str());
+		ASSERT_EQ(bind(fd, (struct sockaddr*)&address, sizeof(address)), 0);
+		close(fd);
+		MakeOwned(path);
+	}
+
+	// A stand-in for systemd-run: it writes its arguments, then runs what
+	// follows "--" as the manager would.
+	void MakeSystemdRun(mode_t mode)
+	{
+		std::ofstream script(fSystemdRun);
+		script << "#!/bin/sh\n"
+			"for a in \"$@\"; do echo \"$a\"; done > " << fFolder
+			<< "/arguments.part\n"
+			"mv " << fFolder << "/arguments.part " << fFolder
+			<< "/arguments\n"
+			"while [ \"$1\" != -- ]; do shift; done; shift\n"
+			"exec \"$@\"\n";
+		script.close();
+		chmod(fSystemdRun.c_str(), mode);
+	}
+
+	// Runs \a command, which writes into out, and gives what it wrote.
+	std::string RunForOutput(const std::string& command)
+	{
+		std::string out = fFolder + "/out";
+		unlink(out.c_str());
+		std::string line = "{ " + command + "; } > " + out + ".part; mv "
+			+ out + ".part " + out;
+		CommandRunner::Run(line.c_str());
+		EXPECT_TRUE(WaitForFile(out, 5000)) << command;
+		return ReadFile(out);
+	}
+
+	std::string				fUser;
+	uid_t					fUid = 0;
+	gid_t					fGid = 0;
+	std::string				fFolder;
+	std::string				fRuntimeRoot;
+	std::string				fRuntime;
+	std::string				fSystemdRun;
+	std::vector<std::string> fLog;
+};
+
+
+const char* const kSessionVariables = "echo \"x$XDG_RUNTIME_DIR\"; "
+	"echo \"x$DBUS_SESSION_BUS_ADDRESS\"";
+
+
+TEST_F(SessionTest, NoSessionNoSessionVariables)
+{
+	EXPECT_EQ(RunForOutput(kSessionVariables), "x\nx\n");
+	EXPECT_TRUE(fLog.empty());
+}
+
+
+TEST_F(SessionTest, TheRuntimeFolderAndTheBusOfTheUser)
+{
+	MakeFolder(fRuntime);
+	EXPECT_EQ(RunForOutput(kSessionVariables), "x" + fRuntime + "\nx\n");
+
+	MakeSocket(fRuntime + "/bus");
+	EXPECT_EQ(RunForOutput(kSessionVariables), "x" + fRuntime
+		+ "\nxunix:path=" + fRuntime + "/bus\n");
+	// The user manager's socket without systemd-run: the shell, as above.
+	MakeFolder(fRuntime + "/systemd");
+	MakeSocket(fRuntime + "/systemd/private");
+	EXPECT_EQ(RunForOutput("echo ok"), "ok\n");
+	EXPECT_FALSE(WaitForFile(fFolder + "/arguments", 0));
+	EXPECT_TRUE(fLog.empty());
+}
+
+
+TEST_F(SessionTest, ThroughTheUserManagerWhenItRuns)
+{
+	MakeFolder(fRuntime);
+	MakeFolder(fRuntime + "/systemd");
+	MakeSocket(fRuntime + "/systemd/private");
+	MakeSystemdRun(0755);
+
+	EXPECT_EQ(RunForOutput(kSessionVariables), "x" + fRuntime + "\nx\n");
+	std::string out = fFolder + "/out";
+	EXPECT_EQ(ReadFile(fFolder + "/arguments"), "--user\n--quiet\n"
+		"--collect\n--wait\n--description=Tandemix chord command\n--\n"
+		"/bin/sh\n-c\n{ " + std::string(kSessionVariables) + "; } > " + out
+		+ ".part; mv " + out + ".part " + out + "\n");
+	EXPECT_TRUE(fLog.empty());
+}
+
+
+TEST_F(SessionTest, AStartThatFailsIsLogged)
+{
+	MakeFolder(fRuntime);
+	MakeFolder(fRuntime + "/systemd");
+	MakeSocket(fRuntime + "/systemd/private");
+	MakeSystemdRun(0644);
+
+	CommandRunner::Run("true");
+	ASSERT_EQ(fLog.size(), 1u);
+	EXPECT_EQ(fLog[0], "command cannot start " + fSystemdRun
+		+ ": Permission denied: true");
+	EXPECT_EQ(CommandRunner::CountRunning(), 0);
+}
+
+
+TEST_F(SessionTest, AtMostAFewRunAtOnce)
+{
+	std::string go = fFolder + "/go";
+	std::string wait = "while [ ! -e " + go + " ]; do sleep 0.02; done";
+	for (int i = 0; i < CommandRunner::kMaxRunning; i++)
+		CommandRunner::Run(wait.c_str());
+	EXPECT_EQ(CommandRunner::CountRunning(), CommandRunner::kMaxRunning);
+	EXPECT_TRUE(fLog.empty());
+
+	CommandRunner::Run("echo one too many");
+	ASSERT_EQ(fLog.size(), 1u);
+	EXPECT_EQ(fLog[0], "not started, 4 commands are still running: "
+		"echo one too many");
+	EXPECT_EQ(CommandRunner::CountRunning(), CommandRunner::kMaxRunning);
+
+	// Once they have ended, commands start again.
+	std::ofstream(go).close();
+	for (int i = 0; i < 500 && CommandRunner::CountRunning() > 0; i++)
+		usleep(10000);
+	EXPECT_EQ(CommandRunner::CountRunning(), 0);
+	EXPECT_EQ(RunForOutput("echo again"), "again\n");
+	EXPECT_EQ(fLog.size(), 1u);
 }
 
 

@@ -35,8 +35,20 @@ const StreamCase kBuiltinCases[] = {
 		"BTN_LEFT 1 | BTN_LEFT 0" },
 	{ "a right click", "BTN_RIGHT 1 | REL_X 1 | BTN_RIGHT 0",
 		"BTN_RIGHT 1 | REL_X 1 | BTN_RIGHT 0" },
-	{ "a button pressed with motion in one report: the press comes first",
-		"REL_X 4, BTN_LEFT 1 | BTN_LEFT 0", "BTN_LEFT 1, REL_X 4 | BTN_LEFT 0" },
+	{ "a button pressed with motion in one report: the press is where the "
+			"motion takes the pointer",
+		"REL_X 4, BTN_LEFT 1 | BTN_LEFT 0", "REL_X 4, BTN_LEFT 1 | BTN_LEFT 0" },
+	{ "released with motion in one report: the release is there too",
+		"BTN_LEFT 1 | REL_X -3, REL_Y 2, BTN_LEFT 0",
+		"BTN_LEFT 1 | REL_X -3, REL_Y 2, BTN_LEFT 0" },
+	{ "Option after a drag lets go of the button where the pointer is",
+		"BTN_LEFT 1 | REL_X 200 | KEY_LEFTMETA 1 | BTN_LEFT 0 | KEY_LEFTMETA 0",
+		"BTN_LEFT 1 | REL_X 200 | BTN_LEFT 0 ~ KEY_LEFTMETA 1 | BTN_LEFT 0 ~ "
+		"KEY_LEFTMETA 0" },
+	{ "the middle button pressed with motion in one report: the pointer "
+			"moves, and scrolling starts with the next report",
+		"BTN_MIDDLE 1, REL_X 30 | REL_X 10 | BTN_MIDDLE 0",
+		"REL_X 30 | REL_HWHEEL 1, REL_HWHEEL_HI_RES 120" },
 	{ "the wheel up, a tenth of a notch: half a notch from rest, the next "
 			"four tenths paid for", "REL_WHEEL 1 | REL_WHEEL 1 | REL_WHEEL 1 | "
 		"REL_WHEEL 1 | REL_WHEEL 1 | REL_WHEEL 1",
@@ -125,6 +137,28 @@ const StreamCase kBuiltinCases[] = {
 		"BTN_LEFT 1 | KEY_RIGHTMETA 1 | BTN_LEFT 0 | KEY_RIGHTMETA 0",
 		"BTN_LEFT 1 | BTN_LEFT 0 ~ KEY_RIGHTMETA 1 | BTN_LEFT 0 ~ "
 		"KEY_RIGHTMETA 0" },
+	{ "a middle press and release that scrolled nothing is a middle click, "
+			"sent at the release",
+		"BTN_MIDDLE 1 | BTN_MIDDLE 0", "BTN_MIDDLE 1 ~ BTN_MIDDLE 0" },
+	{ "a middle click while Shift is held",
+		"KEY_LEFTSHIFT 1 | BTN_MIDDLE 1 | BTN_MIDDLE 0 | KEY_LEFTSHIFT 0",
+		"KEY_LEFTSHIFT 1 | BTN_MIDDLE 1 ~ BTN_MIDDLE 0 | KEY_LEFTSHIFT 0" },
+	{ "a drag, then a click: only the click clicks",
+		"BTN_MIDDLE 1 | REL_X 10 | BTN_MIDDLE 0 | BTN_MIDDLE 1 | BTN_MIDDLE 0",
+		"REL_HWHEEL 1, REL_HWHEEL_HI_RES 120 | BTN_MIDDLE 1 ~ BTN_MIDDLE 0" },
+	{ "two middle clicks in a row, each the gap from the last change",
+		"BTN_MIDDLE 1 | BTN_MIDDLE 0 | BTN_MIDDLE 1 | BTN_MIDDLE 0",
+		"BTN_MIDDLE 1 ~ BTN_MIDDLE 0 ~ BTN_MIDDLE 1 ~ BTN_MIDDLE 0" },
+	{ "the wheel turned while the middle button is down: no click",
+		"BTN_MIDDLE 1 | REL_WHEEL 1 | BTN_MIDDLE 0", "REL_WHEEL_HI_RES 60" },
+	{ "the middle button released with its motion in one report still "
+			"clicks, where the motion took the pointer",
+		"BTN_MIDDLE 1 | BTN_MIDDLE 0, REL_X 3",
+		"REL_X 3, BTN_MIDDLE 1 ~ BTN_MIDDLE 0" },
+	{ "Option pressed while the middle button is down: no click (the "
+			"release under Option goes on as it came)",
+		"BTN_MIDDLE 1 | KEY_LEFTMETA 1 | BTN_MIDDLE 0 | KEY_LEFTMETA 0",
+		"KEY_LEFTMETA 1 | BTN_MIDDLE 0 | KEY_LEFTMETA 0" },
 	{ "chord 8 pastes with Ctrl+V, a frame a step",
 		"BTN_MIDDLE 1 | BTN_RIGHT 1 | BTN_RIGHT 0 | BTN_MIDDLE 0",
 		"KEY_LEFTCTRL 1 ~ KEY_V 1 ~ KEY_V 0 ~ KEY_LEFTCTRL 0" },
@@ -223,13 +257,59 @@ TEST_F(PipelineTest, CommandsAndOptionsComeOutAsApplicationsTakeThem)
 }
 
 
-TEST_F(PipelineTest, KeyWithoutLinuxCodeIsReported)
+// What keeps the middle click from coming, with the built-in settings but
+// for what a case changes.
+TEST_F(PipelineTest, MiddleClickOnlyForAPressDroppedWithoutAction)
 {
-	SetCommand(1, "KEY__127_0_0_");
-	Run("BTN_LEFT 1 | BTN_RIGHT 1 | BTN_RIGHT 0 | BTN_LEFT 0");
-	ASSERT_EQ(fWarnings.size(), 2u);
-	EXPECT_EQ(fWarnings[0], "Haiku key code 127 (0x7f) has no Linux key; "
-		"not typed");
+	struct MiddleCase {
+		const char*	name;
+		bool		middleClick;
+		const char*	command;
+		bool		swallow;
+		const char*	output;
+	};
+	const MiddleCase cases[] = {
+		{ "--middle-click off: the middle button only scrolls", false,
+			"TERTIARY_MOUSE_BUTTON", true, "" },
+		{ "the chord's own click when the press is not swallowed", true,
+			"TERTIARY_MOUSE_BUTTON", false, "BTN_MIDDLE 1 | BTN_MIDDLE 0" },
+		{ "a shell command in its place runs, and no click comes", true,
+			"echo", false, "" },
+		{ "a chord that sends another button: that one alone", true,
+			"PRIMARY_MOUSE_BUTTON", false, "BTN_LEFT 1 | BTN_LEFT 0" },
+	};
+
+	CommandRunner::SetReporter([](const std::string&) {});
+	for (const MiddleCase& row : cases) {
+		gSettings = FilterSettings();
+		SetCommand(6, row.command);
+		gSettings.swallowclick[6] = row.swallow;
+		TranslatorOptions options;
+		options.middleClick = row.middleClick;
+		EXPECT_EQ(Run("BTN_MIDDLE 1 | BTN_MIDDLE 0", options), row.output)
+			<< row.name;
+	}
+	CommandRunner::SetReporter(NULL);
+}
+
+
+// A stroke of a key Linux does not have types nothing, not even its
+// modifiers, and is said once.
+TEST_F(PipelineTest, KeyWithoutLinuxCodeTypesNothingAndIsReportedOnce)
+{
+	const char* const commands[] = { "KEY__127_0_0_",
+		"KEY_SHIFT_OPTION_CONTROL__127_0_0_" };
+	for (const char* command : commands) {
+		SetCommand(1, command);
+		fWarnings.clear();
+		EXPECT_EQ(Run("KEY_LEFTALT 1 | BTN_LEFT 1 | BTN_RIGHT 1 | "
+			"BTN_RIGHT 0 | BTN_LEFT 0 | KEY_LEFTALT 0"),
+			"KEY_LEFTALT 1 | BTN_LEFT 1 | BTN_LEFT 0 | KEY_LEFTALT 0")
+			<< command;
+		ASSERT_EQ(fWarnings.size(), 1u) << command;
+		EXPECT_EQ(fWarnings[0], "Haiku key code 127 (0x7f) has no Linux "
+			"key; not typed");
+	}
 }
 
 

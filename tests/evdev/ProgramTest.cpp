@@ -72,12 +72,39 @@ TEST_F(ProgramTest, LikelyMistakesInSettingsAreSaidButTaken)
 }
 
 
+// The settings library's lint, at start and at each reload.
+TEST_F(ProgramTest, SettingsWarningsAtStartAndOnReload)
+{
+	std::string path = WriteSettings("s.json",
+		"{\"double_click_speed\": [250, 250000, 250000]}");
+	RunningProgram program(Command({ "-c", path }));
+	ASSERT_TRUE(program.WaitForError(path + ":1: warning: "
+		"double_click_speed[0] is 250: the window is in microseconds"))
+		<< program.Errors();
+	// Once a notch has come out, the program is in its loop and takes
+	// SIGHUP.
+	program.Write(StreamRecords("REL_WHEEL -1"));
+	EXPECT_EQ(StreamText(program.ReadRecords(2)), "REL_WHEEL_HI_RES -60");
+
+	WriteSettings("s.json", "{\"cmd\": [\"PRIMARY_MOUSE_BUTTON\", \"\", "
+		"\"\", \"SECONDARY_MOUSE_BUTTON\", \"\", \"\", "
+		"\"TERTIARY_MOUSE_BUTTON\", \"SYSMSG_COPY\", \"KEY_END\"]}");
+	program.Signal(SIGHUP);
+	ASSERT_TRUE(program.WaitForError(path + ":1: warning: cmd[8] is "
+		"\"KEY_END\": it types key code 0")) << program.Errors();
+	ASSERT_TRUE(program.WaitForError("read " + path + " again"));
+	program.CloseInput();
+	EXPECT_EQ(program.Wait(), 0);
+}
+
+
 TEST_F(ProgramTest, BadOptionsAreRefused)
 {
 	const std::vector<std::vector<std::string> > cases = {
 		{ "--hires", "maybe" },
 		{ "--click-gap", "-1" },
 		{ "--clipboard", "mouse" },
+		{ "--middle-click", "sometimes" },
 		{ "--commands-as", "root" },
 		{ "--commands-as", "no-such-user-here" },
 		{ "-c", "/no/such/file.json" },
@@ -85,6 +112,54 @@ TEST_F(ProgramTest, BadOptionsAreRefused)
 	for (const std::vector<std::string>& options : cases) {
 		RunningProgram program(Command(options));
 		EXPECT_EQ(program.Wait(), 2) << options[0] << " " << options[1];
+	}
+}
+
+
+// What a job asks before it grabs a device: the settings load, the device
+// description is there and has the mouse in it.
+TEST_F(ProgramTest, CheckSaysWhetherAJobMayGrab)
+{
+	std::string good = WriteSettings("good.json", "{\"factorY\": [1, 2]}");
+	std::string bad = WriteSettings("bad.json", "{\"factorY\": 1}");
+	std::string empty = WriteSettings("empty.yaml", "");
+	std::string keyboard = WriteSettings("keyboard.yaml",
+		"NAME: a keyboard\nEVENTS:\n  EV_KEY:\n    - KEY_A\n    - BTN_LEFT\n");
+	std::string combined = WriteSettings("combined.yaml",
+		"NAME: a mouse\nEVENTS:\n  EV_KEY: [KEY_A, BTN_LEFT]\n"
+		"  EV_REL: [REL_X, REL_Y, REL_WHEEL]\n");
+	std::string missing = fFolder.File("missing.yaml");
+
+	struct CheckCase {
+		std::vector<std::string> options;
+		int			status;
+		std::string	errors;
+	};
+	const CheckCase cases[] = {
+		{ { "--check" }, 0, "" },
+		{ { "-c", good, "--check" }, 0, "" },
+		{ { "-c", bad, "--check" }, 2, bad + ":1: factorY" },
+		{ { "-c", good, "--check-device", combined }, 0, "" },
+		{ { "-c", good, "--check-device", missing }, 1,
+			"tandemix-evdev: " + missing + ": No such file or directory\n" },
+		{ { "-c", good, "--check-device", empty }, 1, "tandemix-evdev: "
+			+ empty + " is empty: uinput -p wrote nothing into it (is a "
+			"device link wrong?); describe the devices again\n" },
+		{ { "-c", good, "--check-device", keyboard }, 1, "tandemix-evdev: "
+			+ keyboard + " describes no mouse (no EVENTS with REL_X and "
+			"REL_Y): describe the devices again, the mouse among them\n" },
+		{ { "-c", good, "--check-device", fFolder.File("") }, 1,
+			"tandemix-evdev: " + fFolder.File("") + ": not a device "
+			"description (a regular file of at most 1 MiB)\n" },
+	};
+	for (const CheckCase& row : cases) {
+		RunningProgram program(Command(row.options));
+		EXPECT_EQ(program.Wait(), row.status) << row.options.back();
+		if (row.status == 2) {
+			EXPECT_NE(program.Errors().find(row.errors), std::string::npos)
+				<< program.Errors();
+		} else
+			EXPECT_EQ(program.Errors(), row.errors);
 	}
 }
 

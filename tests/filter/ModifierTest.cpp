@@ -117,8 +117,8 @@ TEST_F(ModifierTest, OptionWithoutVirtualButtonsKeepsTheChordInProgress)
 
 
 // Primary then secondary held as virtual buttons; Option goes down in
-// several combinations. Applications get one release at the last press point
-// and then the modifier change itself, untouched.
+// several combinations. Applications get one release where the pointer is,
+// the last press point, and then the modifier change itself, untouched.
 TEST_F(ModifierTest, OptionReleasesHeldVirtualButtonsOnceThenPassesTheChange)
 {
 	const int32 optionStates[] = {
@@ -190,8 +190,8 @@ TEST_F(ModifierTest, OptionReleasesHeldVirtualButtonsOnceThenPassesTheChange)
 }
 
 
-// A multi-click in progress is let go by Option like a single one, and the
-// release still goes to where the last press happened.
+// A multi-click in progress is let go by Option like a single one, where the
+// pointer is: at the press, with no motion since.
 TEST_F(ModifierTest, OptionReleasesAVirtualButtonAfterAMultiClick)
 {
 	SetCommand(3, "SECONDARY_MOUSE_BUTTON3");
@@ -212,6 +212,56 @@ TEST_F(ModifierTest, OptionReleasesAVirtualButtonAfterAMultiClick)
 		EXPECT_EQ(gState.last_click_time[i], before.last_click_time[i]) << i;
 	}
 	EXPECT_EQ(gState.mousedown, before.mousedown);
+}
+
+
+struct ReleasePointCase {
+	const char*	name;
+	std::vector<BMessage> events;
+		// after a primary press at (20, 30), the virtual primary
+	BPoint		release;
+};
+
+
+// Option lets go of the virtual buttons where the pointer is: the last
+// "where" the filter saw while one was down, as the input server moves the
+// pointer to every mouse event's point that goes on.
+TEST_F(ModifierTest, OptionLetsGoWhereThePointerIs)
+{
+	const ReleasePointCase cases[] = {
+		{ "no motion since the press", {}, BPoint(20, 30) },
+		{ "after a drag with the button held",
+			{ Moved(B_PRIMARY_MOUSE_BUTTON, BPoint(120, 30)),
+				Moved(B_PRIMARY_MOUSE_BUTTON, BPoint(220, 80)) },
+			BPoint(220, 80) },
+		{ "motion with a mask that does not scroll",
+			{ Moved(B_PRIMARY_MOUSE_BUTTON | B_SECONDARY_MOUSE_BUTTON,
+				BPoint(-5, 600)) },
+			BPoint(-5, 600) },
+		{ "a release the chord outlasts",
+			{ Down(B_PRIMARY_MOUSE_BUTTON | B_SECONDARY_MOUSE_BUTTON,
+				BPoint(40, 30)),
+				Up(B_PRIMARY_MOUSE_BUTTON, BPoint(45, 50)) },
+			BPoint(45, 50) },
+	};
+
+	for (const ReleasePointCase& row : cases) {
+		SCOPED_TRACE(row.name);
+		gState = FilterState();
+		SetCommand(1, "PRIMARY_MOUSE_BUTTON");
+		ASSERT_EQ(Run(Down(B_PRIMARY_MOUSE_BUTTON, BPoint(20, 30))).Count(),
+			1u);
+		for (const BMessage& event : row.events)
+			Run(event);
+		ASSERT_EQ(gState.old_internal_buttons, B_PRIMARY_MOUSE_BUTTON);
+		const BPoint pressPoint = gState.mousedown;
+
+		bigtime_t now = TestClock::Peek();
+		FilterOutput output = Run(Modifiers(B_OPTION_KEY));
+		ASSERT_EQ(output.Count(), 2u);
+		ExpectRelease(output[0], now, row.release, B_OPTION_KEY);
+		EXPECT_EQ(gState.mousedown, pressPoint);
+	}
 }
 
 

@@ -341,6 +341,83 @@ TEST_F(ZqsystemTest, ThreadThatCannotStartRunsNothingAndLeaksNothing)
 }
 
 
+// While set, every fork made on a thread other than the test's own is held
+// back a fifth of a second, so that a runner thread stays that long in the
+// add-on's code. The handler runs inside fork(): it only sleeps and counts.
+class ForkDelay {
+public:
+	static void Install()
+	{
+		static std::once_flag installed;
+		std::call_once(installed, [] {
+			pthread_atfork(&_BeforeFork, NULL, NULL);
+		});
+	}
+
+	static void Set(bool on)
+	{
+		sTestThread = pthread_self();
+		sOn = on;
+	}
+
+	static int Delayed() { return sDelayed.load(); }
+
+private:
+	static void _BeforeFork()
+	{
+		if (!sOn.load() || pthread_equal(pthread_self(), sTestThread))
+			return;
+		struct timespec delay = { 0, 200 * 1000 * 1000 };
+		nanosleep(&delay, NULL);
+		sDelayed++;
+	}
+
+	static inline std::atomic<bool> sOn{ false };
+	static inline std::atomic<int> sDelayed{ 0 };
+	static inline pthread_t sTestThread;
+};
+
+
+// The input server unloads the add-on right after deleting the filter: the
+// filter goes only once no runner thread is left in the add-on's code.
+TEST_F(ZqsystemTest, TheFilterGoesOnceNoRunnerThreadIsInTheAddOn)
+{
+	ForkDelay::Install();
+	BInputServerFilter* filter = instantiate_input_filter();
+	ASSERT_NE(filter, nullptr);
+
+	ForkDelay::Set(true);
+	int before = ForkDelay::Delayed();
+	for (int i = 0; i < 3; i++)
+		Run(InFolder(fFolder, WriteCommand("ran" + std::to_string(i), "")));
+	delete filter;
+	int delayed = ForkDelay::Delayed() - before;
+	std::vector<pid_t> threads = RunnerThreads();
+	thread_id found = find_thread("ownthreadsystem");
+	ForkDelay::Set(false);
+
+	EXPECT_GE(delayed, 3) << "every thread forked before the filter went";
+	EXPECT_TRUE(threads.empty());
+	EXPECT_EQ(found, B_NAME_NOT_FOUND);
+	for (int i = 0; i < 3; i++)
+		EXPECT_TRUE(WaitForFile(fFolder.File("ran" + std::to_string(i))));
+}
+
+
+// More commands at once than the runner keeps threads in its table: each
+// one runs.
+TEST_F(ZqsystemTest, RunsMoreCommandsAtOnceThanItsTableHolds)
+{
+	const int count = 40;
+	for (int i = 0; i < count; i++)
+		Run(InFolder(fFolder, WriteCommand("f" + std::to_string(i), "")));
+	for (int i = 0; i < count; i++)
+		EXPECT_TRUE(WaitForFile(fFolder.File("f" + std::to_string(i))));
+	WaitForCommandThreads();
+	EXPECT_EQ(find_thread("ownthreadsystem"), B_NAME_NOT_FOUND);
+}
+
+
 // A chord whose command line takes long: the press is dropped at once, and
 // the command finishes later.
 class ShellChordTest : public FilterTest {

@@ -57,6 +57,27 @@ const PreparationCase kPreparationCases[] = {
 		"x=3 where=(5,5) buttons=0 when=5000 modifiers=1" },
 	{ "neither motion nor a point gives the origin", B_MOUSE_MOVED, "",
 		"buttons=0 where=(0,0) when=5000 modifiers=1" },
+	{ "a position from 0 to 1 becomes a point on the screen's rectangle",
+		B_MOUSE_MOVED, "x=f:0.5 y=f:0.25",
+		"buttons=0 where=(960,270) when=5000 modifiers=1" },
+	{ "a position of 1 is the last pixel", B_MOUSE_DOWN,
+		"x=f:1 y=f:1 buttons=1",
+		"buttons=1 where=(1919,1079) when=5000 modifiers=1" },
+	{ "a position beyond the screen is held on it", B_MOUSE_UP,
+		"x=f:-0.5 y=f:2", "where=(0,1079) when=5000 modifiers=1" },
+	{ "a point given next to a position gives way to it", B_MOUSE_MOVED,
+		"where=(5,5) x=f:0 y=f:0",
+		"where=(0,0) buttons=0 when=5000 modifiers=1" },
+	{ "whole x with a float y is neither", B_MOUSE_MOVED,
+		"x=3 y=f:0.5 where=(5,5)",
+		"x=3 y=f:0.5 where=(5,5) buttons=0 when=5000 modifiers=1" },
+	{ "a coordinate that is not a number stays so", B_MOUSE_MOVED,
+		"where=(nan,5000)", "where=(nan,1079) buttons=0 when=5000 "
+		"modifiers=1" },
+	{ "so does a position that is not a number", B_MOUSE_MOVED,
+		"x=f:0 y=f:nan", "buttons=0 where=(0,nan) when=5000 modifiers=1" },
+	{ "infinities end on the edges", B_MOUSE_MOVED, "where=(inf,-inf)",
+		"where=(1919,0) buttons=0 when=5000 modifiers=1" },
 	{ "a key press gets modifiers and key states", B_KEY_DOWN, "key=30",
 		"key=30 modifiers=1 states=u8[16]" },
 	{ "a key press keeps its own modifiers", B_KEY_DOWN, "modifiers=4 key=30",
@@ -65,7 +86,8 @@ const PreparationCase kPreparationCases[] = {
 		"states=i8:0 modifiers=1" },
 	{ "an unmapped key press too", B_UNMAPPED_KEY_DOWN, "key=75",
 		"key=75 modifiers=1 states=u8[16]" },
-	{ "a key release is left alone", B_KEY_UP, "key=30", "key=30" },
+	{ "a key release is left alone until it is handed on", B_KEY_UP,
+		"key=30", "key=30" },
 	{ "the wheel is left alone", B_MOUSE_WHEEL_CHANGED, "delta=1",
 		"delta=1" },
 	{ "a modifier change is left alone", B_MODIFIERS_CHANGED, "modifiers=4",
@@ -136,6 +158,8 @@ BatchText(const EventBatch& batch)
 			case B_MOUSE_MOVED: text += "MOVED"; break;
 			case B_MOUSE_WHEEL_CHANGED: text += "WHEEL"; break;
 			case B_MODIFIERS_CHANGED: text += "MODIFIERS"; break;
+			case B_KEY_DOWN: text += "KEYDOWN"; break;
+			case B_KEY_UP: text += "KEYUP"; break;
 			default: text += "?"; break;
 		}
 		text += batch.IsIncoming(i) ? "(incoming)" : "";
@@ -259,6 +283,140 @@ TEST_F(ModelTest, BatchCollectsTheEventsOfSeveralDispatches)
 }
 
 
+/*!	Notes in a log shared with other filters its name and the code of every
+	event it sees.
+*/
+class LoggingFilter : public BInputServerFilter {
+public:
+	LoggingFilter(const char* name, std::vector<std::string>* log)
+		:
+		fName(name),
+		fLog(log)
+	{
+	}
+
+	virtual filter_result Filter(BMessage* message, BList*)
+	{
+		std::string entry = fName + ":";
+		entry += message->what == B_MOUSE_DOWN ? "DOWN" : "MOVED";
+		fLog->push_back(entry);
+		return B_DISPATCH_MESSAGE;
+	}
+
+private:
+	std::string					fName;
+	std::vector<std::string>*	fLog;
+};
+
+
+TEST_F(ModelTest, ABatchIsPreparedFromTheStateBeforeItAndUpdatedAfterIt)
+{
+	InputServerModel model;
+	ScriptedFilter filter;
+	filter.On(B_MOUSE_DOWN, Replace({ { B_MOUSE_UP, "where=(1,2)" },
+		{ B_MOUSE_WHEEL_CHANGED, "delta=1" } }));
+	model.AddFilter(&filter);
+
+	// A modifier change and a report's press and motion reach the event
+	// loop together: the mouse events get the modifiers from before the
+	// change, and the motion does not start from where the release the
+	// filter made puts the pointer.
+	BMessage change = MakeEvent(B_MODIFIERS_CHANGED, "modifiers=4");
+	BMessage press = MakeEvent(B_MOUSE_DOWN, "x=5 y=0 buttons=1");
+	BMessage motion = MakeEvent(B_MOUSE_MOVED, "x=5 y=0 buttons=1");
+	BMessage key = MakeEvent(B_KEY_UP, "key=1");
+	BMessage* events[] = { &change, &press, &motion, &key };
+	EventBatch batch;
+	model.DispatchBatch(events, 4, &batch);
+
+	EXPECT_EQ(BatchText(batch), "MODIFIERS(incoming) modifiers=4 "
+		"states=u8[16] | UP where=(1,2) when=5000 modifiers=0 | "
+		"WHEEL delta=1 | MOVED(incoming) buttons=1 be:delta_x=5 "
+		"be:delta_y=0 where=(965,540) when=5000 modifiers=0 | "
+		"KEYUP(incoming) key=1 modifiers=4 states=u8[16]");
+	std::vector<int32> sources;
+	for (int32 i = 0; i < batch.CountEvents(); i++)
+		sources.push_back(batch.SourceAt(i));
+	EXPECT_EQ(sources, (std::vector<int32>{ 0, 1, 1, 2, 3 }));
+	EXPECT_EQ(batch.EventAt(3), &motion);
+
+	// Then the pointer follows every mouse event left, the last one last.
+	EXPECT_EQ(PointText(model.Pointer()), "(965,540)");
+	EXPECT_EQ(model.Modifiers(), 4u);
+}
+
+
+TEST_F(ModelTest, EachFilterSeesTheWholeBatchBeforeTheNext)
+{
+	std::vector<std::string> log;
+	LoggingFilter first("first", &log);
+	LoggingFilter second("second", &log);
+	InputServerModel model;
+	model.AddFilter(&first);
+	model.AddFilter(&second);
+
+	BMessage press = MakeEvent(B_MOUSE_DOWN, "x=30 y=0 buttons=4");
+	BMessage motion = MakeEvent(B_MOUSE_MOVED, "x=30 y=0 buttons=4");
+	BMessage* events[] = { &press, &motion };
+	EventBatch batch;
+	model.DispatchBatch(events, 2, &batch);
+
+	EXPECT_EQ(log, (std::vector<std::string>{ "first:DOWN", "first:MOVED",
+		"second:DOWN", "second:MOVED" }));
+	// The press and the motion of one report share the same point.
+	EXPECT_EQ(PointText(press.GetPoint("where", BPoint())), "(990,540)");
+	EXPECT_EQ(PointText(motion.GetPoint("where", BPoint())), "(990,540)");
+}
+
+
+struct HandOnCase {
+	const char*	name;
+	uint32		what;
+	const char*	fields;
+	const char*	handedOn;
+	uint32		modifiers;
+};
+
+
+// The model holds B_SHIFT_KEY.
+const HandOnCase kHandOnCases[] = {
+	{ "a key release gets the modifiers and key states", B_KEY_UP, "key=30",
+		"key=30 modifiers=1 states=u8[16]", 1 },
+	{ "an unmapped key release too", B_UNMAPPED_KEY_UP, "key=75",
+		"key=75 modifiers=1 states=u8[16]", 1 },
+	{ "a release's own modifiers become the current ones", B_KEY_UP,
+		"modifiers=6 key=30", "modifiers=6 key=30 states=u8[16]", 6 },
+	{ "a modifier change gets the key states", B_MODIFIERS_CHANGED,
+		"modifiers=4", "modifiers=4 states=u8[16]", 4 },
+	{ "a modifier change without modifiers gets the current ones",
+		B_MODIFIERS_CHANGED, "", "modifiers=1 states=u8[16]", 1 },
+	{ "states of another type stay alone", B_KEY_UP, "states=i8:0",
+		"states=i8:0 modifiers=1", 1 },
+	{ "a key press has both from its preparation", B_KEY_DOWN, "key=30",
+		"key=30 modifiers=1 states=u8[16]", 1 },
+	{ "the wheel is left alone", B_MOUSE_WHEEL_CHANGED, "delta=1", "delta=1",
+		1 },
+};
+
+
+TEST_F(ModelTest, KeyboardEventsGetModifiersAndKeyStatesAsTheyAreHandedOn)
+{
+	for (const HandOnCase& row : kHandOnCases) {
+		InputServerModel model;
+		BMessage shift = MakeEvent(B_MODIFIERS_CHANGED, "modifiers=1");
+		EventBatch batch;
+		model.Dispatch(&shift, &batch);
+		batch.MakeEmpty();
+
+		BMessage event = MakeEvent(row.what, row.fields);
+		model.Dispatch(&event, &batch);
+		ASSERT_EQ(batch.CountEvents(), 1) << row.name;
+		EXPECT_EQ(FieldsText(*batch.EventAt(0)), row.handedOn) << row.name;
+		EXPECT_EQ(model.Modifiers(), row.modifiers) << row.name;
+	}
+}
+
+
 TEST_F(ModelTest, FilterFailurePassesOutAndLeavesNothingBehind)
 {
 	InputServerModel model;
@@ -314,7 +472,11 @@ const UpdateCase kUpdateCases[] = {
 		{}, "(960,540)", 0 },
 	{ "a key press sets them", B_KEY_DOWN, "modifiers=1", false, {},
 		"(960,540)", 1 },
-	{ "a key release does not", B_KEY_UP, "modifiers=1", false, {},
+	{ "a key release sets them too", B_KEY_UP, "modifiers=1", false, {},
+		"(960,540)", 1 },
+	{ "an unmapped key release too", B_UNMAPPED_KEY_UP, "modifiers=4", false,
+		{}, "(960,540)", 4 },
+	{ "one that is dropped does not", B_KEY_UP, "modifiers=1", true, {},
 		"(960,540)", 0 },
 	{ "the modifiers of mouse events do not", B_MOUSE_MOVED,
 		"modifiers=2 x=0 y=0", false, {}, "(960,540)", 0 },

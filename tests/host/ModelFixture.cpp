@@ -90,6 +90,8 @@ MakeEvent(uint32 what, const std::string& fields)
 			event.AddInt64(name.c_str(), strtoll(value.c_str() + 4, NULL, 10));
 		else if (value.compare(0, 3, "i8:") == 0)
 			event.AddInt8(name.c_str(), (int8)atoi(value.c_str() + 3));
+		else if (value.compare(0, 2, "f:") == 0)
+			event.AddFloat(name.c_str(), strtof(value.c_str() + 2, NULL));
 		else
 			event.AddInt32(name.c_str(), atoi(value.c_str()));
 	}

@@ -33,8 +33,8 @@ std::string FieldsText(const BMessage& event);
 std::string PointText(BPoint point);
 
 // An event from a short description: its code and fields written
-// "name=value", with int32 values, points "(x,y)", int64 "i64:N" and int8
-// "i8:N".
+// "name=value", with int32 values, points "(x,y)", int64 "i64:N", int8
+// "i8:N" and float "f:N".
 BMessage MakeEvent(uint32 what, const std::string& fields = "");
 
 

@@ -107,7 +107,8 @@ TEST(Explain, TheChordTableNamesButtonsSwallowingAndWarnings)
 		"    swallowed: the press is dropped and the command never runs\n"),
 		std::string::npos) << text;
 	EXPECT_NE(text.find("  chord 8: tertiary held, secondary added\n"
-		"    command \"SYSMSG_PASTE\"\n    sends B_PASTE"), std::string::npos)
+		"    command \"SYSMSG_PASTE\"\n    sends B_PASTE (paste; on Linux "
+		"tandemix-evdev types Control+V)"), std::string::npos)
 		<< text;
 	EXPECT_NE(text.find("1 command looks mistyped."), std::string::npos);
 }

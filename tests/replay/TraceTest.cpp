@@ -241,13 +241,29 @@ TEST(Trace, FirstMouseEventDecidesHowMouseEventsAreWritten)
 			key + "{\"what\": \"B_MOUSE_DOWN\", \"x\": 0}\n", kDeviceEventTrace,
 			"t:2: a mouse event in a trace of relative motion (as the first "
 			"mouse event, on line 2, does) gives both \"x\" and \"y\" as whole "
-			"numbers (0 for no motion)" },
-		{ "motion that is not whole",
+			"numbers (0 for no motion), or both as floats for a position on "
+			"the screen" },
+		{ "motion of a whole x and a float y",
 			key + "{\"what\": \"B_MOUSE_DOWN\", \"x\": 0, \"y\": {\"type\": "
 			"\"float\", \"value\": 0.5}}\n", kDeviceEventTrace,
 			"t:2: a mouse event in a trace of relative motion (as the first "
 			"mouse event, on line 2, does) gives both \"x\" and \"y\" as whole "
-			"numbers (0 for no motion)" },
+			"numbers (0 for no motion), or both as floats for a position on "
+			"the screen" },
+		{ "a position on the screen",
+			key + "{\"what\": \"B_MOUSE_MOVED\", \"x\": {\"type\": "
+			"\"float\", \"value\": 0.5}, \"y\": {\"type\": \"float\", "
+			"\"value\": 1}}\n", kDeviceEventTrace, "" },
+		{ "the mouse event of a batch",
+			key + "[{\"what\": \"B_MODIFIERS_CHANGED\"}, {\"what\": "
+			"\"B_MOUSE_DOWN\", \"x\": 1, \"y\": 0}]\n", kDeviceEventTrace,
+			"" },
+		{ "a fault in a batch names the event",
+			key + "[{\"what\": \"B_MOUSE_DOWN\", \"x\": 1, \"y\": 0}, "
+			"{\"what\": \"B_MOUSE_MOVED\", \"where\": [1, 1]}]\n",
+			kDeviceEventTrace, "t:2: event 2 of the batch: \"where\" in a "
+			"trace of relative motion (as the first mouse event, on line 2, "
+			"does); the pointer follows \"x\" and \"y\"" },
 
 		// Events wait for the first mouse event only so long.
 		{ "motion on the last line that waits",
@@ -282,6 +298,50 @@ TEST(Trace, FirstMouseEventDecidesHowMouseEventsAreWritten)
 			row.error) << row.name;
 		EXPECT_LE(collector.errors.size(), 1u) << row.name;
 	}
+}
+
+
+TEST(Trace, ALineOfSeveralEventsIsOneBatch)
+{
+	TraceCollector collector;
+	EXPECT_TRUE(Read(
+		"{\"t\": 5, \"what\": \"B_MOUSE_DOWN\", \"x\": 0, \"y\": 0}\n"
+		"[{\"t\": 7, \"what\": \"B_MOUSE_DOWN\", \"x\": 3, \"y\": 0}, "
+		"{\"what\": \"B_MOUSE_MOVED\", \"x\": 3, \"y\": 0}, "
+		"{\"t\": 8, \"what\": \"B_MOUSE_WHEEL_CHANGED\"}]\n"
+		"[{\"what\": \"B_MOUSE_UP\", \"x\": 0, \"y\": 0}]\n", &collector));
+
+	struct Expected {
+		int32		line;
+		uint32		what;
+		bigtime_t	time;
+		int32		batchIndex;
+		int32		batchSize;
+	};
+	// The time goes on from event to event within a batch too.
+	const Expected expected[] = {
+		{ 1, B_MOUSE_DOWN, 5, 0, 1 },
+		{ 2, B_MOUSE_DOWN, 7, 0, 3 },
+		{ 2, B_MOUSE_MOVED, 7, 1, 3 },
+		{ 2, B_MOUSE_WHEEL_CHANGED, 8, 2, 3 },
+		{ 3, B_MOUSE_UP, 8, 0, 1 },
+	};
+	ASSERT_EQ(collector.entries.size(), 5u);
+	for (size_t i = 0; i < collector.entries.size(); i++) {
+		const TraceEntry& entry = collector.entries[i];
+		EXPECT_EQ(entry.line, expected[i].line) << i;
+		EXPECT_EQ(entry.event.what, expected[i].what) << i;
+		EXPECT_EQ(entry.time, expected[i].time) << i;
+		EXPECT_EQ(entry.batchIndex, expected[i].batchIndex) << i;
+		EXPECT_EQ(entry.batchSize, expected[i].batchSize) << i;
+	}
+
+	TraceCollector backwards;
+	EXPECT_FALSE(Read("[{\"t\": 7, \"what\": \"B_MOUSE_UP\"}, "
+		"{\"t\": 6, \"what\": \"B_MOUSE_UP\"}]\n", &backwards));
+	EXPECT_EQ(backwards.errors, (std::vector<std::string>{ "t:1: event 2 of "
+		"the batch: \"t\" goes backwards: 6 comes after 7" }));
+	EXPECT_TRUE(backwards.entries.empty());
 }
 
 
@@ -351,8 +411,8 @@ TEST(Trace, EntriesBeforeTheFirstFaultAreHandedOnInOrder)
 			"{\"what\": \"B_MOUSE_DOWN\", \"where\": [1, 2]}\n[]\n"
 			"{\"what\": \"B_MOUSE_UP\", \"where\": [1, 2]}\n# c\n"
 			"{\"what\": \"B_MOUSE_UP\", \"x\": 0, \"y\": 0}\n", { 1 },
-			kFilterEventTrace, { "t:2: expected an event as a JSON object, "
-			"got an array", "t:5: relative motion (\"x\", \"y\") in a trace "
+			kFilterEventTrace, { "t:2: a batch (a JSON array) needs at least "
+			"one event", "t:5: relative motion (\"x\", \"y\") in a trace "
 			"whose mouse events give \"where\" (as the first mouse event, on "
 			"line 1, does); write every mouse event one way" } },
 	};
@@ -464,6 +524,17 @@ TEST(Trace, MalformedLinesSayWhatIsWrong)
 		{ "{\"what\": \"B_MOUSE_UP\", \"where\": [\"inf\", \"-inf\"], "
 			"\"be:wheel_delta_x\": \"infinity\"}", "field \"be:wheel_delta_x\" "
 			"(float): expected a number, got a string" },
+
+		// A recording of a Linux mouse is for tandemix-evconv.
+		{ "E: 0.008012 0002 0000 0002	# EV_REL / REL_X                2",
+			"a line of an evemu recording, not a trace: this tool replays "
+			"Haiku events written as JSON; a recording goes through Tandemix "
+			"as tandemix-evconv to-raw FILE | tandemix-evdev | tandemix-evconv "
+			"to-text" },
+		{ "N: Tandemix demo mouse", "a line of an evemu recording, not a "
+			"trace: this tool replays Haiku events written as JSON; a "
+			"recording goes through Tandemix as tandemix-evconv to-raw FILE | "
+			"tandemix-evdev | tandemix-evconv to-text" },
 
 		// Numbers beyond a double, deep nesting and NUL bytes.
 		{ "{\"what\":\"B_MOUSE_WHEEL_CHANGED\",\"be:wheel_delta_y\":1e400}",

@@ -60,11 +60,12 @@ protected:
 
 	// Runs the generator on input with an old header in place; returns its
 	// exit status and its standard error.
-	int Run(const std::string& input, std::string* errors)
+	int Run(const std::string& input, std::string* errors,
+		const std::string& options = "")
 	{
 		WriteFile(Header(), kOldHeader);
 		std::string command = std::string("'") + TANDEMIX_SETTINGS_GEN
-			+ "' '" + input + "' '" + Header() + "' 2>'" + fFolder
+			+ "' " + options + " '" + input + "' '" + Header() + "' 2>'" + fFolder
 			+ "/errors'";
 		int status = system(command.c_str());
 		*errors = ReadFile(fFolder + "/errors");
@@ -133,4 +134,33 @@ TEST_F(SettingsGenTest, WarningsAreShownAndTheHeaderWrittenAllTheSame)
 		std::string::npos) << header;
 	EXPECT_NE(header.find("{ 250000, -1, 250000 }"), std::string::npos)
 		<< header;
+}
+
+
+// The lint is the loader's: a mistyped keyword, which would run as a shell
+// command on Haiku, is said, and with --strict it fails the build.
+TEST_F(SettingsGenTest, StrictTakesWarningsForErrors)
+{
+	WriteFile(Input(), "{\"cmd\": [\"PRIMARY_MOUSE_BUTTON\", \"beep\", "
+		"\"beep\", \"SECONDARY_MOUSE_BUTTON\", \"beep\", \"beep\", "
+		"\"TERTIARY_MOUSE_BUTTON\", \"SYSMSG_COPPY\", \"SYSMSG_PASTE\"]}");
+	std::string warning = Input() + ":1: warning: cmd[7] is \"SYSMSG_COPPY\": "
+		"looks like a misspelt SYSMSG_COPY; as written it runs as a shell "
+		"command line\n";
+
+	std::string errors;
+	EXPECT_EQ(Run(Input(), &errors), 0);
+	EXPECT_EQ(errors, warning);
+	EXPECT_NE(ReadFile(Header()), kOldHeader);
+
+	EXPECT_EQ(Run(Input(), &errors, "--strict"), 2);
+	EXPECT_EQ(errors, warning + Input() + ": 1 warning, and --strict takes "
+		"them for errors\n");
+	struct stat status;
+	EXPECT_NE(stat(Header().c_str(), &status), 0);
+
+	// A file without warnings goes through --strict.
+	WriteFile(Input(), "{\"minscroll\": 4}");
+	EXPECT_EQ(Run(Input(), &errors, "--strict"), 0);
+	EXPECT_EQ(errors, "");
 }

@@ -206,6 +206,14 @@ TEST(SettingsJson, RejectsBadFieldsNamingLineFieldAndFault)
 			"\"colour\"..." },
 		{ "{\n\"minscroll\": 1,\n}", "s.json:3: JSON error at column 1: ..." },
 
+		// Comments, which people write into JSON, and a lone slash.
+		{ "{\n  // the wheel\n  \"minscroll\": 1\n}", "s.json:2: JSON error at "
+			"column 3: a comment (//), but JSON has no comments: remove it" },
+		{ "{\n\"minscroll\": 1 /* zone */\n}", "s.json:2: JSON error at "
+			"column 16: a comment (/*), but JSON has no comments: remove it" },
+		{ "{\"minscroll\": /}", "s.json:1: JSON error at column 15: syntax "
+			"error while parsing value - invalid literal..." },
+
 		// Repeated keys, at the second one, even where the same text came
 		// before as a value.
 		{ "{\"minscroll\": 1, \"minscroll\": 2}", "s.json:1: JSON error at "
@@ -294,7 +302,35 @@ TEST(SettingsJson, WarnsAboutLikelyMistakesWithoutStopping)
 		{ "{\"double_click_speed\": [0, -5, 1]}", {
 			"s.json:1: warning: double_click_speed[1] is -5: no click comes "
 				"within a negative window, so every secondary click counts as "
-				"a first click" } },
+				"a first click",
+			"s.json:1: warning: double_click_speed[2] is 1: the window is in "
+				"microseconds, and that many are too short for any double "
+				"click (1 ms would be 1000)" } },
+		// Milliseconds where microseconds belong.
+		{ "{\"double_click_speed\": [250, 10000, 9999]}", {
+			"s.json:1: warning: double_click_speed[0] is 250: the window is "
+				"in microseconds, and that many are too short for any double "
+				"click (250 ms would be 250000)",
+			"s.json:1: warning: double_click_speed[2] is 9999: the window is "
+				"in microseconds, and that many are too short for any double "
+				"click (9999 ms would be 9999000)" } },
+		// Commands that do not do what they look like: a mistyped keyword
+		// runs as a shell command, a Linux key name in a key stroke reads
+		// as key code 0, a key code no PC keyboard has types nothing.
+		{ "{\"cmd\": [\"PRIMARY_MOUSE_BUTTON\", \"SYSMSG_COPPY\",\n"
+			"\"KEY_END\", \"SECONDARY_MOUSE_BUTTON\", \"beep\", \"\",\n"
+			"\"TERTIARY_MOUSE_BUTTON\", \"KEY_CONTROL__53_4_1_4_x\",\n"
+			"\"KEY__127_0_0_\"]}", {
+			"s.json:1: warning: cmd[1] is \"SYSMSG_COPPY\": looks like a "
+				"misspelt SYSMSG_COPY; as written it runs as a shell command "
+				"line",
+			"s.json:2: warning: cmd[2] is \"KEY_END\": it types key code 0, "
+				"which is no key, so it types nothing; name a key as Linux "
+				"does with {\"key\": \"KEY_END\", \"modifiers\": "
+				"[\"control\"]}, or give Haiku's key code",
+			"s.json:4: warning: cmd[8] is \"KEY__127_0_0_\": Haiku's key code "
+				"127 is no key of a PC keyboard, so on Linux it types "
+				"nothing" } },
 		// Ordinary values, and fields the file leaves to the built-in
 		// block, give none.
 		{ "{\"factorX\": [1e30, 0.5e-30], \"minscroll\": -1}", {} },
@@ -319,6 +355,76 @@ TEST(SettingsJson, WarnsAboutLikelyMistakesWithoutStopping)
 	EXPECT_EQ(settings.factorX[0], 0.0f);
 	EXPECT_EQ(settings.factorX[1], -1.0f);
 	EXPECT_EQ(settings.double_click_speed[1], -5);
+}
+
+
+// A key stroke written with a Linux key name becomes the command string of
+// the same stroke; a name or modifier that is none is an error.
+TEST(SettingsJson, KeyStrokesByLinuxKeyName)
+{
+	struct Case {
+		const char*	stroke;
+		const char*	command;
+		const char*	error;
+	};
+	const Case cases[] = {
+		{ "{\"key\": \"KEY_END\"}", "KEY__53_4_1_4_\x04", NULL },
+		{ "{\"key\": \"KEY_END\", \"modifiers\": [\"control\"]}",
+			"KEY_CONTROL__53_4_1_4_\x04", NULL },
+		{ "{\"key\": \"KEY_A\", \"modifiers\": []}", "KEY__60_97_1_97_a",
+			NULL },
+		{ "{\"key\": \"KEY_A\", \"modifiers\": [\"shift\"]}",
+			"KEY_SHIFT__60_97_1_65_A", NULL },
+		{ "{\"key\": \"KEY_C\", \"modifiers\": [\"control\", \"shift\"]}",
+			"KEY_SHIFT_CONTROL__78_99_1_3_\x03", NULL },
+		{ "{\"key\": \"KEY_1\", \"modifiers\": [\"shift\", \"option\"]}",
+			"KEY_SHIFT_OPTION__18_49_1_33_!", NULL },
+		{ "{\"key\": \"KEY_TAB\", \"modifiers\": [\"shift\"]}",
+			"KEY_SHIFT__38_9_1_9_\t", NULL },
+		{ "{\"key\": \"KEY_F5\"}", "KEY__6_16_1_16_\x10", NULL },
+		// Keys that type no character: the key code alone.
+		{ "{\"key\": \"KEY_KP5\"}", "KEY__73_0_0_", NULL },
+		{ "{\"key\": \"KEY_ENDD\"}", NULL, "cmd[1]: no key is named "
+			"\"KEY_ENDD\" (did you mean KEY_END?)" },
+		{ "{\"key\": \"end\"}", NULL, "cmd[1]: no key is named \"end\"; "
+			"keys are named as Linux names them, from KEY_ESC and KEY_A to "
+			"KEY_F12 and KEY_END" },
+		{ "{\"key\": \"KEY_END\", \"modifiers\": [\"alt\"]}", NULL,
+			"cmd[1]: a modifier is \"shift\", \"option\" (the Windows key) "
+			"or \"control\", not \"alt\"" },
+		{ "{\"key\": \"KEY_END\", \"modifiers\": [\"shift\", \"shift\"]}",
+			NULL, "cmd[1]: \"shift\" is named twice" },
+		{ "{\"key\": \"KEY_END\", \"modifiers\": \"shift\"}", NULL,
+			"cmd[1]: \"modifiers\" is a list of \"shift\", \"option\" and "
+			"\"control\", not a string" },
+		{ "{\"modifiers\": [\"shift\"]}", NULL, "cmd[1]: a key stroke needs "
+			"\"key\", a key's name such as \"KEY_END\"" },
+		{ "{\"key\": \"KEY_END\", \"repeat\": 2}", NULL, "cmd[1]: a key "
+			"stroke has \"key\" and \"modifiers\", not \"repeat\"" },
+		{ "[\"KEY_END\"]", NULL, "cmd[1]: expected a command string or a "
+			"key stroke {\"key\": \"KEY_...\", \"modifiers\": [...]}, got "
+			"an array" },
+	};
+
+	for (const Case& test : cases) {
+		std::string text = std::string("{\"cmd\": [\"PRIMARY_MOUSE_BUTTON\", ")
+			+ test.stroke + ", \"\", \"\", \"\", \"\", \"\", \"\", \"\"]}";
+		FilterSettings settings = kBuiltinSettings;
+		std::string error;
+		std::vector<std::string> warnings;
+		bool loaded = ParseSettingsJson(text, "s.json", &settings, &error,
+			&warnings);
+		if (test.command != NULL) {
+			ASSERT_TRUE(loaded) << test.stroke << ": " << error;
+			EXPECT_STREQ(settings.cmd[1], test.command) << test.stroke;
+			EXPECT_TRUE(warnings.empty()) << test.stroke << ": "
+				<< warnings[0];
+		} else {
+			EXPECT_FALSE(loaded) << test.stroke;
+			EXPECT_EQ(error, std::string("s.json:1: ") + test.error)
+				<< test.stroke;
+		}
+	}
 }
 
 

@@ -66,15 +66,6 @@ FirstFieldIsWhen(const BMessage& message)
 }
 
 
-std::string
-Hex(int32 value)
-{
-	char text[16];
-	snprintf(text, sizeof(text), "0x%x", (unsigned)value);
-	return text;
-}
-
-
 }	// namespace
 
 
@@ -215,8 +206,8 @@ EventChecker::Run(BInputServerFilter& filter, BMessage& event, bool atRest)
 			if (appended.what == B_MOUSE_UP
 				&& (buttons & ~fApplicationButtons) != 0) {
 				return _Fail("release " + std::to_string(i) + " reports "
-					+ Hex(buttons) + " down where applications saw "
-					+ Hex(fApplicationButtons));
+					+ HexText(buttons) + " down where applications saw "
+					+ HexText(fApplicationButtons));
 			}
 			fApplicationButtons = buttons;
 		}
@@ -225,11 +216,11 @@ EventChecker::Run(BInputServerFilter& filter, BMessage& event, bool atRest)
 	if (atRest) {
 		if (fApplicationButtons != 0) {
 			return _Fail("every button and Option up, but applications see "
-				+ Hex(fApplicationButtons) + " down");
+				+ HexText(fApplicationButtons) + " down");
 		}
 		if (gState.old_internal_buttons != 0) {
 			return _Fail("every button and Option up, but virtual buttons "
-				+ Hex(gState.old_internal_buttons) + " held");
+				+ HexText(gState.old_internal_buttons) + " held");
 		}
 	}
 	return true;

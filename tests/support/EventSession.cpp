@@ -17,6 +17,7 @@
 #include <string.h>
 
 #include "EventFields.h"
+#include "MessageText.h"
 #include "RecordingRunner.h"
 
 
@@ -60,15 +61,6 @@ constexpr size_t
 CountOf(T (&)[N])
 {
 	return N;
-}
-
-
-std::string
-Hex(int32 value)
-{
-	char text[16];
-	snprintf(text, sizeof(text), "0x%x", (unsigned)value);
-	return text;
 }
 
 
@@ -902,12 +894,12 @@ EventSession::_Send(BMessage& event)
 	if (fLogging) {
 		fLog += "#" + std::to_string(fEvents) + " t=" + std::to_string(sClock)
 			+ " " + EventChecker::Describe(event) + "\n  "
-			+ fChecker.LastOutput() + "\n  physical " + Hex(fPhysical)
+			+ fChecker.LastOutput() + "\n  physical " + HexText(fPhysical)
 			+ (fConsistent ? "" : " (unknown)") + ", applications "
-			+ Hex(fChecker.ApplicationButtons()) + ", virtual "
-			+ Hex(gState.old_internal_buttons) + ", old_buttons "
-			+ Hex(gState.old_buttons) + ", bypassed "
-			+ Hex(gState.bypassed_buttons) + (gState.altdown ? ", Option" : "")
+			+ HexText(fChecker.ApplicationButtons()) + ", virtual "
+			+ HexText(gState.old_internal_buttons) + ", old_buttons "
+			+ HexText(gState.old_buttons) + ", bypassed "
+			+ HexText(gState.bypassed_buttons) + (gState.altdown ? ", Option" : "")
 			+ "\n";
 	}
 	if (!ok) {

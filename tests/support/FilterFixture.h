@@ -38,7 +38,8 @@ operator==(const FilterState& a, const FilterState& b)
 		&& a.controldown == b.controldown && a.mousedown == b.mousedown
 		&& a.old_internal_buttons == b.old_internal_buttons
 		&& a.old_buttons == b.old_buttons
-		&& a.bypassed_buttons == b.bypassed_buttons;
+		&& a.bypassed_buttons == b.bypassed_buttons
+		&& a.last_where == b.last_where;
 }
 
 

@@ -127,3 +127,12 @@ MessageText(const BMessage& message)
 	}
 	return text;
 }
+
+
+std::string
+HexText(int32 value)
+{
+	char text[16];
+	snprintf(text, sizeof(text), "0x%x", (unsigned)value);
+	return text;
+}

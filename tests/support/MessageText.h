@@ -17,6 +17,9 @@
 // messages with the same text have the same fields and values.
 std::string MessageText(const BMessage& message);
 
+// A mask or code in hexadecimal, "0x" and its digits: "0x5".
+std::string HexText(int32 value);
+
 // The text of one value of a field, as MessageText writes it.
 std::string MessageValueText(type_code type, const void* data, ssize_t size);
 

@@ -35,6 +35,13 @@ RunShellCommand(char* incommand)
 }
 
 
+// Starts no thread: nothing to wait for.
+void
+WaitForShellCommands()
+{
+}
+
+
 namespace RecordedCommands {
 
 void

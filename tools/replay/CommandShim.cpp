@@ -12,10 +12,19 @@
 #include "ShellRunner.h"
 
 #include "CommandRecorder.h"
+#include "Zqsystem.h"
 
 
 void
 RunShellCommand(char* command)
 {
 	RecordShellCommand(command);
+}
+
+
+// The commands the user asked to run are Zqsystem's.
+void
+WaitForShellCommands()
+{
+	WaitForCommandThreads();
 }

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "CommandWarnings.h"
 #include "Settings.h"
 
 
@@ -21,11 +22,6 @@ std::string ExplainSettings(const FilterSettings& settings);
 // What the filter does with a command, in words.
 std::string DescribeCommand(const char* command,
 	const FilterSettings& settings);
-
-// Why a command looks like a mistyped keyword or keyword form, or an empty
-// string when it does not. Such a command does not do what its author meant;
-// a mistyped keyword runs as a shell command line.
-std::string CommandWarning(const char* command);
 
 // The buttons of chord n in words: "primary alone", "primary held, secondary
 // added".

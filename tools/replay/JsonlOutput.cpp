@@ -32,6 +32,10 @@ JsonlOutput::Step(const ReplayStep& step)
 	Json object = Json::object();
 	object["line"] = step.entry->line;
 	object["t"] = step.entry->time;
+	if (step.entry->batchSize > 1) {
+		object["batch"] = Json::array({ step.entry->batchIndex + 1,
+			step.entry->batchSize });
+	}
 	object["in"] = EventToJson(step.entry->event);
 	object["result"] = ResultName(step.result);
 	object["action"] = StepAction(step);

@@ -83,7 +83,25 @@ Description()
 		"order. It must come within the first "
 		+ std::to_string(kTraceKindLines) + " lines and "
 		+ std::to_string(kTraceKindBytes >> 20) + " MB of the trace; a trace "
-		"without a mouse event there counts as one of \"where\".\n\n"
+		"without a mouse event there counts as one of \"where\". Such a trace "
+		"may also give a mouse event a position on the screen from 0 to 1, "
+		"as a tablet does: \"x\" and \"y\" as floats, e.g. {\"type\": "
+		"\"float\", \"value\": 0.5}.\n\n"
+		"The input server takes all events queued since its last pass "
+		"together, as one batch; the events of one mouse report, a press and "
+		"the motion that came with it, say, are one. A line may hold a JSON "
+		"array of events, which are one batch, e.g.\n"
+		"  [{\"t\": 0, \"what\": \"B_MOUSE_DOWN\", \"x\": 30, \"y\": 0, "
+		"\"buttons\": 4}, {\"what\": \"B_MOUSE_MOVED\", \"x\": 30, "
+		"\"y\": 0, \"buttons\": 4}]\n"
+		"In a trace of relative motion, every event of a batch gets its "
+		"\"where\" and \"modifiers\" from the pointer and modifiers as they "
+		"were before the batch; the filter sees them all, and only then does "
+		"the pointer follow what goes on. The output shows each event's place "
+		"in its batch and the pointer after the batch. An event on a line of "
+		"its own is a batch of its own, so a trace without arrays means what "
+		"it always did; in a trace of \"where\" the events of a batch reach "
+		"the filter one after the other, as written.\n\n"
 		"A trace is replayed as it is read, and what became of each event is "
 		"shown at once, so that a trace of any length takes the same memory. A "
 		"bad line ends the replay: what the lines before it did stays shown, "
@@ -132,6 +150,23 @@ OpenTrace(const std::string& path, std::string* name, int* descriptor,
 	standard error, only the first kErrorsShown of them: a trace of a million
 	bad lines is most often not a trace at all.
 */
+/*!	The help without what CLI11 adds after a flag's name ("Excludes: ..."),
+	which help2man would take for part of the name: the descriptions say
+	which options go together.
+*/
+class HelpFormatter : public CLI::Formatter {
+public:
+	virtual std::string make_option_opts(const CLI::Option* option) const
+	{
+		std::string text = CLI::Formatter::make_option_opts(option);
+		// The exclusions come last.
+		size_t excludes = text.find(" " + get_label("Excludes") + ":");
+		return excludes != std::string::npos ? text.substr(0, excludes)
+			: text;
+	}
+};
+
+
 class ToolTraceHandler : public TraceHandler {
 public:
 	ToolTraceHandler(Replayer* replayer)
@@ -237,6 +272,7 @@ int
 main(int argc, char** argv)
 {
 	CLI::App app(Description(), "tandemix-replay");
+	app.formatter(std::make_shared<HelpFormatter>());
 
 	std::string tracePath;
 	std::string format = "table";
@@ -261,12 +297,14 @@ main(int argc, char** argv)
 		->check(CLI::ExistingFile);
 	CLI::Option* explainOption = app.add_flag("--explain", explain,
 		"Print the chord table in words, and warn about commands that look "
-		"like mistyped keywords, instead of replaying");
+		"like mistyped keywords, instead of replaying (not with "
+		"--dump-settings or --run-commands)");
 	CLI::Option* dumpOption = app.add_flag("--dump-settings", dumpSettings,
-		"Print the settings in use as a settings file instead of replaying");
+		"Print the settings in use as a settings file instead of replaying "
+		"(not with --explain or --run-commands)");
 	CLI::Option* runOption = app.add_flag("--run-commands", runCommands,
 		"Run the shell commands of chords (otherwise only shown as "
-		"\"would run\")");
+		"\"would run\"; not with --explain or --dump-settings)");
 	app.add_option("--wait", waitSeconds, "With --run-commands, how long to "
 		"wait at the end for commands still being started, in seconds "
 		"(default 5; 0 does not wait; at most an hour); the commands run on "

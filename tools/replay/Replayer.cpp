@@ -35,31 +35,42 @@ FilterEvent(WheelEnhanceFilter* filter, const TraceEntry& entry,
 }
 
 
-static void
-DispatchEvent(InputServerModel* model, const TraceEntry& entry,
-	ReplayStep* step)
+Replayer::StepFilter::StepFilter(WheelEnhanceFilter* filter)
+	:
+	fFilter(filter),
+	fSteps(NULL),
+	fNext(0)
 {
-	BMessage incoming(entry.event);
-	EventBatch batch;
-	model->Dispatch(&incoming, &batch);
-	for (int32 i = 0; i < batch.CountEvents(); i++) {
-		if (batch.IsIncoming(i)) {
-			step->goesOn = true;
-			step->events.emplace_back(new BMessage(incoming));
-		} else
-			step->events.emplace_back(batch.DetachEvent(i));
-	}
-	step->result = step->events.empty() ? B_SKIP_MESSAGE : B_DISPATCH_MESSAGE;
-	step->hasPointer = true;
-	step->pointer = model->Pointer();
+}
+
+
+void
+Replayer::StepFilter::Begin(std::vector<ReplayStep>* steps)
+{
+	fSteps = steps;
+	fNext = 0;
+}
+
+
+filter_result
+Replayer::StepFilter::Filter(BMessage* message, BList* outList)
+{
+	// The only filter: it sees the incoming events of the batch, in order.
+	ReplayStep& step = (*fSteps)[fNext++];
+	sTraceTime = step.entry->time;
+	filter_result result = fFilter->Filter(message, outList);
+	step.commands = TakeRecordedCommands();
+	step.state = gState;
+	return result;
 }
 
 
 Replayer::Replayer(ReplayOutput* output)
 	:
+	fStepFilter(&fFilter),
 	fOutput(output)
 {
-	fModel.AddFilter(&fFilter);
+	fModel.AddFilter(&fStepFilter);
 	TakeRecordedCommands();
 }
 
@@ -72,6 +83,13 @@ Replayer::Replay(const TraceEntry& entry, TraceKind kind)
 		return;
 	}
 
+	if (kind == kDeviceEventTrace) {
+		fBatch.push_back(entry);
+		if (entry.batchIndex + 1 >= entry.batchSize)
+			_ReplayBatch();
+		return;
+	}
+
 	// The filter may read the clock several times for one event; each read
 	// gives the event's time.
 	sTraceTime = entry.time;
@@ -79,15 +97,55 @@ Replayer::Replay(const TraceEntry& entry, TraceKind kind)
 
 	ReplayStep step;
 	step.entry = &entry;
-	if (kind == kDeviceEventTrace)
-		DispatchEvent(&fModel, entry, &step);
-	else
-		FilterEvent(&fFilter, entry, &step);
+	FilterEvent(&fFilter, entry, &step);
 	set_system_time_hook(NULL);
 
 	step.commands = TakeRecordedCommands();
 	step.state = gState;
 	fOutput->Step(step);
+}
+
+
+/*!	Hands the batch through the input server model; each event's step gets
+	what applications get in its place, and the pointer after the batch.
+*/
+void
+Replayer::_ReplayBatch()
+{
+	size_t count = fBatch.size();
+	std::vector<ReplayStep> steps(count);
+	std::vector<std::unique_ptr<BMessage> > incoming;
+	std::vector<BMessage*> events;
+	for (size_t i = 0; i < count; i++) {
+		steps[i].entry = &fBatch[i];
+		incoming.emplace_back(new BMessage(fBatch[i].event));
+		events.push_back(incoming.back().get());
+	}
+
+	// The event loop takes the batch once its last event has come.
+	sTraceTime = fBatch.back().time;
+	set_system_time_hook(&TraceClock);
+	fStepFilter.Begin(&steps);
+	EventBatch batch;
+	fModel.DispatchBatch(events.data(), (int32)count, &batch);
+	set_system_time_hook(NULL);
+
+	for (int32 i = 0; i < batch.CountEvents(); i++) {
+		ReplayStep& step = steps[batch.SourceAt(i)];
+		if (batch.IsIncoming(i)) {
+			step.goesOn = true;
+			step.events.emplace_back(new BMessage(*batch.EventAt(i)));
+		} else
+			step.events.emplace_back(batch.DetachEvent(i));
+	}
+	for (ReplayStep& step : steps) {
+		step.result = step.events.empty()
+			? B_SKIP_MESSAGE : B_DISPATCH_MESSAGE;
+		step.hasPointer = true;
+		step.pointer = fModel.Pointer();
+		fOutput->Step(step);
+	}
+	fBatch.clear();
 }
 
 

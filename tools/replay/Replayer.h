@@ -52,9 +52,11 @@ public:
 // the current gSettings and gState. While an event is filtered the clock
 // reads its "t", so every run of a trace gives the same events. A trace of
 // relative motion runs through the input server model, whose pointer starts
-// at the centre of a 1920 x 1080 screen; the events of any other trace reach
-// the filter as written. Every entry goes to the output as soon as it has
-// been replayed.
+// at the centre of a 1920 x 1080 screen, a batch of events at a time (an
+// event alone is a batch of its own); the events of any other trace reach
+// the filter as written, also those of a batch, one after the other. Every
+// entry goes to the output as soon as it has been replayed, the events of a
+// batch once the whole batch has.
 class Replayer {
 public:
 								Replayer(ReplayOutput* output);
@@ -67,10 +69,32 @@ private:
 								Replayer(const Replayer&);
 			Replayer&			operator=(const Replayer&);
 
+			// Lets the filter see each event of a batch as its own step:
+			// the clock reads the event's time, and the state and commands
+			// after it are kept.
+			class StepFilter : public BInputServerFilter {
+			public:
+								StepFilter(WheelEnhanceFilter* filter);
+
+				void			Begin(std::vector<ReplayStep>* steps);
+				virtual	filter_result Filter(BMessage* message,
+									BList* outList);
+
+			private:
+				WheelEnhanceFilter* fFilter;
+				std::vector<ReplayStep>* fSteps;
+				size_t			fNext;
+			};
+
+			void				_ReplayBatch();
+
 private:
 			WheelEnhanceFilter	fFilter;
+			StepFilter			fStepFilter;
 			InputServerModel	fModel;
 			ReplayOutput*		fOutput;
+			std::vector<TraceEntry> fBatch;
+				// the events of the batch being read
 };
 
 

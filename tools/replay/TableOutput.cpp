@@ -48,6 +48,10 @@ TableOutput::Step(const ReplayStep& step)
 	std::string fields = DescribeFields(incoming, false);
 	if (!fields.empty())
 		fStream << "  " << fields;
+	if (step.entry->batchSize > 1) {
+		fStream << "  (batch: " << step.entry->batchIndex + 1 << " of "
+			<< step.entry->batchSize << ")";
+	}
 	fStream << "\n";
 
 	fStream << kIndent;

@@ -10,6 +10,7 @@
 #include <string.h>
 
 #include <deque>
+#include <vector>
 
 #include <AppDefs.h>
 #include <TypeConstants.h>
@@ -66,7 +67,8 @@ struct KindDecision {
 
 /*!	Checks a mouse event against the kind of trace its first mouse event
 	made, or makes the kind. Relative motion comes as int32 "x" and "y",
-	both, and then without a "where".
+	both, and then without a "where"; so does a position on the screen from
+	0 to 1, as float "x" and "y", which also needs the input server.
 */
 static bool
 CheckTraceKind(const BMessage& event, int32 line, KindDecision* decision,
@@ -110,24 +112,31 @@ CheckTraceKind(const BMessage& event, int32 line, KindDecision* decision,
 			+ "; the pointer follows \"x\" and \"y\"";
 		return false;
 	}
-	if (!event.HasInt32("x") || !event.HasInt32("y")) {
+	if ((!event.HasInt32("x") || !event.HasInt32("y"))
+		&& (!event.HasFloat("x") || !event.HasFloat("y"))) {
 		*error = "a mouse event in a trace of relative motion" + first()
 			+ " gives both \"x\" and \"y\" as whole numbers (0 for no "
-			"motion)";
+			"motion), or both as floats for a position on the screen";
 		return false;
 	}
 	return true;
 }
 
 
-/*!	Reads one line into entry: a comment, or an event checked against the
-	kind of the trace. False for a blank line, and for a bad one, with error
-	set.
+static bool ParseTraceObject(const Json& object, bigtime_t previousTime,
+	TraceEntry* entry, std::string* error);
+
+
+/*!	Reads one line into entries: a comment, an event, or the events of one
+	batch (a JSON array of events), each checked against the kind of the
+	trace. False for a blank line, and for a bad one, with error set.
 */
 static bool
 ParseTraceLine(std::string& text, bigtime_t previousTime,
-	KindDecision* decision, TraceEntry* entry, std::string* error)
+	KindDecision* decision, int32 line, std::vector<TraceEntry>* entries,
+	std::string* error)
 {
+	entries->clear();
 	if (!text.empty() && text.back() == '\r')
 		text.pop_back();
 
@@ -135,16 +144,61 @@ ParseTraceLine(std::string& text, bigtime_t previousTime,
 	if (start == std::string::npos)
 		return false;
 
+	TraceEntry entry;
+	entry.line = line;
 	if (text[start] == '#') {
-		entry->isComment = true;
+		entry.isComment = true;
 		size_t comment = text.find_first_not_of(" \t", start + 1);
 		if (comment != std::string::npos)
-			entry->comment = text.substr(comment);
+			entry.comment = text.substr(comment);
+		entries->push_back(entry);
 		return true;
 	}
 
-	return ParseTraceEvent(text, previousTime, entry, error)
-		&& CheckTraceKind(entry->event, entry->line, decision, error);
+	Json value;
+	JsonError jsonError;
+	if (!ParseStrictJson(text, &value, &jsonError)) {
+		*error = "JSON error at column " + std::to_string(jsonError.column)
+			+ ": " + jsonError.reason;
+		return false;
+	}
+
+	if (!value.is_array()) {
+		if (!ParseTraceObject(value, previousTime, &entry, error)
+			|| !CheckTraceKind(entry.event, line, decision, error))
+			return false;
+		entries->push_back(entry);
+		return true;
+	}
+
+	if (value.empty()) {
+		*error = "a batch (a JSON array) needs at least one event";
+		return false;
+	}
+	int32 count = (int32)value.size();
+	for (int32 i = 0; i < count; i++) {
+		if (!ParseTraceObject(value[i], previousTime, &entry, error)
+			|| !CheckTraceKind(entry.event, line, decision, error)) {
+			*error = "event " + std::to_string(i + 1) + " of the batch: "
+				+ *error;
+			return false;
+		}
+		entry.batchIndex = i;
+		entry.batchSize = count;
+		previousTime = entry.time;
+		entries->push_back(entry);
+	}
+	return true;
+}
+
+
+// A line evemu-record writes: "E: 0.000000 0002 0000 0001", "N: name", ...
+static bool
+IsEvemuLine(const std::string& text)
+{
+	static const char kEvemuLines[] = "EINPBAL";
+	return text.size() >= 3 && strchr(kEvemuLines, text[0]) != NULL
+		&& text[1] == ':' && text[2] == ' ';
 }
 
 
@@ -155,10 +209,25 @@ ParseTraceEvent(const std::string& text, bigtime_t previousTime,
 	Json object;
 	JsonError jsonError;
 	if (!ParseStrictJson(text, &object, &jsonError)) {
+		if (IsEvemuLine(text)) {
+			*error = "a line of an evemu recording, not a trace: this tool "
+				"replays Haiku events written as JSON; a recording goes "
+				"through Tandemix as tandemix-evconv to-raw FILE | "
+				"tandemix-evdev | tandemix-evconv to-text";
+			return false;
+		}
 		*error = "JSON error at column " + std::to_string(jsonError.column)
 			+ ": " + jsonError.reason;
 		return false;
 	}
+	return ParseTraceObject(object, previousTime, entry, error);
+}
+
+
+static bool
+ParseTraceObject(const Json& object, bigtime_t previousTime,
+	TraceEntry* entry, std::string* error)
+{
 	if (!object.is_object()) {
 		*error = "expected an event as a JSON object, got "
 			+ JsonTypeName(object);
@@ -200,6 +269,8 @@ ParseTraceEvent(const std::string& text, bigtime_t previousTime,
 	entry->comment.clear();
 	entry->time = time;
 	entry->event = event;
+	entry->batchIndex = 0;
+	entry->batchSize = 1;
 	return true;
 }
 
@@ -215,6 +286,7 @@ ReadTrace(LineReader& input, const std::string& name, TraceHandler* handler)
 	int32 line = 0;
 	size_t offset = 0;
 	std::string text;
+	std::vector<TraceEntry> entries;
 
 	auto release = [&]() {
 		for (const TraceEntry& entry : held)
@@ -231,10 +303,9 @@ ReadTrace(LineReader& input, const std::string& name, TraceHandler* handler)
 		}
 		offset += text.size() + 1;
 
-		TraceEntry entry;
-		entry.line = line;
 		std::string error;
-		if (!ParseTraceLine(text, previousTime, &decision, &entry, &error)) {
+		if (!ParseTraceLine(text, previousTime, &decision, line, &entries,
+				&error)) {
 			if (!error.empty()) {
 				handler->HandleError(name + ":" + std::to_string(line) + ": "
 					+ error);
@@ -242,17 +313,18 @@ ReadTrace(LineReader& input, const std::string& name, TraceHandler* handler)
 			}
 			continue;
 		}
-		if (!entry.isComment)
-			previousTime = entry.time;
+		if (!entries.back().isComment)
+			previousTime = entries.back().time;
 		if (!good)
 			continue;
 
 		if (!decision.decided) {
-			held.push_back(entry);
+			held.insert(held.end(), entries.begin(), entries.end());
 			continue;
 		}
 		release();
-		handler->HandleEntry(entry, decision.kind);
+		for (const TraceEntry& entry : entries)
+			handler->HandleEntry(entry, decision.kind);
 	}
 
 	if (input.Error() != 0) {

@@ -32,8 +32,10 @@ static const int32 kTraceKindLines = 4096;
 static const size_t kTraceKindBytes = 16 * 1024 * 1024;
 
 
-// One line of a trace: an event, or a comment ("# ...") shown to the reader.
-// Blank lines are skipped.
+// An event of a trace, or a comment ("# ...") shown to the reader. A line
+// holds a comment, an event, or a JSON array of events the input server's
+// event loop takes together, as one batch: the events of one device report,
+// say. Blank lines are skipped.
 struct TraceEntry {
 	int32		line = 0;
 	bool		isComment = false;
@@ -42,10 +44,13 @@ struct TraceEntry {
 	bigtime_t	time = 0;
 		// "t", microseconds; the clock reads this while the event is filtered
 	BMessage	event;
+	int32		batchIndex = 0;
+	int32		batchSize = 1;
+		// an event of a line of several is at batchIndex of batchSize
 };
 
 
-// Reads one event line, a JSON object with "what", an optional "t" and the
+// Reads one event, a JSON object with "what", an optional "t" and the
 // event's fields. "t" must not be below previousTime and defaults to it. On
 // failure, error says what is wrong (without the line number).
 bool ParseTraceEvent(const std::string& text, bigtime_t previousTime,

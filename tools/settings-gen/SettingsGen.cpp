@@ -3,13 +3,15 @@
  * Distributed under the terms of the MIT License.
  */
 
-// tandemix-settings-gen SETTINGS.json OUTPUT/BuiltinSettings.h
+// tandemix-settings-gen [--strict] SETTINGS.json OUTPUT/BuiltinSettings.h
 //
 // Reads a settings file exactly as the replay tool's --settings does and
 // writes the built-in settings block that the add-on is then built with. A
 // file the loader rejects removes any header written before and fails with
 // the loader's message ("FILE:LINE: what is wrong") and exit status 2. The
-// loader's warnings are printed, and the header is written all the same.
+// loader's warnings (a mistyped keyword, which would run as a shell command,
+// a key stroke that types nothing, ...) are printed, and the header is
+// written all the same; with --strict a warning fails like an error.
 
 
 #include <cstdio>
@@ -53,14 +55,16 @@ WriteFile(const std::string& path, const std::string& contents)
 int
 main(int argc, char** argv)
 {
-	if (argc != 3) {
-		fprintf(stderr, "usage: %s SETTINGS.json OUTPUT/BuiltinSettings.h\n",
+	bool strict = argc > 1 && std::string(argv[1]) == "--strict";
+	if (argc != (strict ? 4 : 3)) {
+		fprintf(stderr, "usage: %s [--strict] SETTINGS.json "
+			"OUTPUT/BuiltinSettings.h\n",
 			argc > 0 ? argv[0] : "tandemix-settings-gen");
 		return kBadInput;
 	}
 
-	const std::string input = argv[1];
-	const std::string output = argv[2];
+	const std::string input = argv[strict ? 2 : 1];
+	const std::string output = argv[strict ? 3 : 2];
 
 	FilterSettings settings = kBuiltinSettings;
 	std::string error;
@@ -73,6 +77,13 @@ main(int argc, char** argv)
 	}
 	for (const std::string& warning : warnings)
 		fprintf(stderr, "%s\n", warning.c_str());
+	if (strict && !warnings.empty()) {
+		std::remove(output.c_str());
+		fprintf(stderr, "%s: %zu warning%s, and --strict takes them for "
+			"errors\n", input.c_str(), warnings.size(),
+			warnings.size() == 1 ? "" : "s");
+		return kBadInput;
+	}
 
 	if (!WriteFile(output, WriteBuiltinSettings(settings, input))) {
 		fprintf(stderr, "%s: cannot write the settings header\n",

@@ -25,10 +25,13 @@
 
 
 #include <Message.h>
+#include <PlatformHooks.h>
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include <atomic>
 
 
 namespace {
@@ -41,6 +44,25 @@ struct value_header {
 const uint32 kNoValue = 0xffffffff;
 const uint32 kValueAlignment = 8;
 const uint32 kMaxArenaSize = 1u << 30;
+
+std::atomic<int32> gAllocationsLeft(-1);
+	// before BMessage allocations fail; negative while none is to fail
+
+
+// Whether the next BMessage allocation is to fail, as a test asked.
+bool
+allocation_fails()
+{
+	int32 left = gAllocationsLeft.load(std::memory_order_relaxed);
+	while (left >= 0) {
+		if (left == 0)
+			return true;
+		if (gAllocationsLeft.compare_exchange_weak(left, left - 1,
+				std::memory_order_relaxed))
+			return false;
+	}
+	return false;
+}
 
 
 inline uint32
@@ -185,6 +207,46 @@ read_value(const char* data)
 }
 
 }	// namespace
+
+
+void*
+BMessage::operator new(size_t size)
+{
+	if (allocation_fails())
+		throw std::bad_alloc();
+	return ::operator new(size);
+}
+
+
+void*
+BMessage::operator new(size_t, void* pointer)
+{
+	return pointer;
+}
+
+
+void*
+BMessage::operator new(size_t size, const std::nothrow_t& noThrow) noexcept
+{
+	if (allocation_fails())
+		return NULL;
+	return ::operator new(size, noThrow);
+}
+
+
+void
+BMessage::operator delete(void* pointer, size_t)
+{
+	::operator delete(pointer);
+}
+
+
+void
+set_message_allocation_failure(int32 successes)
+{
+	gAllocationsLeft.store(successes < 0 ? -1 : successes,
+		std::memory_order_relaxed);
+}
 
 
 BMessage::BMessage()

@@ -9,7 +9,8 @@
  *
  * As on Haiku, a Find...() that fails sets its output to zero (FindString()
  * and FindData() to NULL), and GetInfo() by name reports a count of 0 for a
- * field it does not find.
+ * field it does not find; and new BMessage takes the class's own operator
+ * new, which tests can make fail (PlatformHooks.h).
  */
 #ifndef _MESSAGE_H
 #define _MESSAGE_H
@@ -19,6 +20,8 @@
 #include <SupportDefs.h>
 
 #include <stddef.h>
+
+#include <new>
 
 
 class BMessage {
@@ -270,6 +273,14 @@ public:
 			BPoint				GetPoint(const char* name,
 									int32 index,
 									const BPoint& defaultValue) const;
+
+	// As on Haiku, messages come from an allocator of the class's own. The
+	// std::nothrow form returns NULL when memory runs out.
+			void*				operator new(size_t size);
+			void*				operator new(size_t, void* pointer);
+			void*				operator new(size_t size,
+									const std::nothrow_t& noThrow) noexcept;
+			void				operator delete(void* pointer, size_t size);
 
 private:
 			struct field_record {

@@ -38,6 +38,10 @@ struct thread_entry {
 	int32			priority;
 	thread_id		id;
 	bool			resumed;
+	bool			ended;
+	status_t		result;
+	int32			waiters;
+		// threads in wait_for_thread(); the last one frees an ended entry
 };
 
 // Linux limits thread names to 15 characters plus the terminating NUL.
@@ -120,13 +124,20 @@ thread_entry_point(void* _entry)
 		pthread_cond_wait(&gThreadCondition, &gThreadLock);
 	pthread_mutex_unlock(&gThreadLock);
 
-	entry->function(entry->data);
+	status_t result = entry->function(entry->data);
 
 	pthread_mutex_lock(&gThreadLock);
-	unregister_thread(entry);
+	entry->result = result;
+	entry->ended = true;
+	bool waited = entry->waiters > 0;
+	if (waited)
+		pthread_cond_broadcast(&gThreadCondition);
+	else
+		unregister_thread(entry);
 	pthread_mutex_unlock(&gThreadLock);
 
-	delete entry;
+	if (!waited)
+		delete entry;
 	return NULL;
 }
 
@@ -184,6 +195,9 @@ spawn_thread(thread_func function, const char* name, int32 priority,
 	thread_id id = gNextThreadId.fetch_add(1, std::memory_order_relaxed);
 	entry->id = id;
 	entry->resumed = false;
+	entry->ended = false;
+	entry->result = B_OK;
+	entry->waiters = 0;
 
 	// Registered before it exists, so that it can be found and resumed as
 	// soon as its id is known.
@@ -234,7 +248,7 @@ resume_thread(thread_id thread)
 
 	pthread_mutex_lock(&gThreadLock);
 	for (thread_entry* entry = gThreads; entry != NULL; entry = entry->next) {
-		if (entry->id == thread) {
+		if (entry->id == thread && !entry->ended) {
 			if (!entry->resumed) {
 				entry->resumed = true;
 				pthread_cond_broadcast(&gThreadCondition);
@@ -259,7 +273,8 @@ find_thread(const char* name)
 
 	pthread_mutex_lock(&gThreadLock);
 	for (thread_entry* entry = gThreads; entry != NULL; entry = entry->next) {
-		if (strncmp(entry->name, name, sizeof(entry->name) - 1) == 0) {
+		if (!entry->ended
+			&& strncmp(entry->name, name, sizeof(entry->name) - 1) == 0) {
 			id = entry->id;
 			break;
 		}
@@ -267,6 +282,43 @@ find_thread(const char* name)
 	pthread_mutex_unlock(&gThreadLock);
 
 	return id;
+}
+
+
+status_t
+wait_for_thread(thread_id thread, status_t* returnValue)
+{
+	if (thread < kFirstSpawnedThreadId || thread == sSpawnedThreadId)
+		return B_BAD_THREAD_ID;
+
+	pthread_mutex_lock(&gThreadLock);
+	thread_entry* entry = gThreads;
+	while (entry != NULL && (entry->id != thread || entry->ended))
+		entry = entry->next;
+	if (entry == NULL) {
+		pthread_mutex_unlock(&gThreadLock);
+		return B_BAD_THREAD_ID;
+	}
+
+	// Waiting for a thread that is not running yet would be for ever.
+	if (!entry->resumed) {
+		entry->resumed = true;
+		pthread_cond_broadcast(&gThreadCondition);
+	}
+
+	entry->waiters++;
+	while (!entry->ended)
+		pthread_cond_wait(&gThreadCondition, &gThreadLock);
+	if (returnValue != NULL)
+		*returnValue = entry->result;
+	bool last = --entry->waiters == 0;
+	if (last)
+		unregister_thread(entry);
+	pthread_mutex_unlock(&gThreadLock);
+
+	if (last)
+		delete entry;
+	return B_OK;
 }
 
 

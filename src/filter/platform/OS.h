@@ -39,6 +39,12 @@ thread_id	spawn_thread(thread_func function, const char* name,
 status_t	resume_thread(thread_id thread);
 thread_id	find_thread(const char* name);
 
+// As on Haiku: resumes the thread if it waits to be resumed, then blocks
+// until it has ended and gives what its function returned. B_BAD_THREAD_ID
+// for a thread that does not exist, also one that has ended already (Haiku
+// may still find such a thread's status among its team's dead threads).
+status_t	wait_for_thread(thread_id thread, status_t* returnValue);
+
 
 #ifdef __cplusplus
 }

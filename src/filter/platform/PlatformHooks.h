@@ -24,6 +24,12 @@ void	set_system_time_hook(system_time_hook hook);
 // While true, spawn_thread() creates nothing and returns B_NO_MORE_THREADS.
 void	set_spawn_thread_failure(bool fail);
 
+// From now on, the next \a successes allocations of a BMessage on the heap
+// succeed and every one after them fails: new(std::nothrow) BMessage gives
+// NULL, new BMessage throws std::bad_alloc. A negative count lets every one
+// succeed again. Only the stand-in BMessage has this hook.
+void	set_message_allocation_failure(int32 successes);
+
 
 #ifdef __cplusplus
 }

@@ -229,7 +229,63 @@ TEST(OSTest, ResumeFailsOnlyForThreadsThatAreNotThere)
 	thread_id ended = -1;
 	std::thread([&] { ended = find_thread(NULL); }).join();
 	ASSERT_GT(ended, 0);
-	EXPECT_EQ(B_BAD_THREAD_ID, resume_thread(ended));
+	// The kernel lets go of a joined thread a moment after join() returns.
+	EXPECT_TRUE(WaitFor([&] {
+		return resume_thread(ended) == B_BAD_THREAD_ID;
+	}));
+}
+
+
+status_t
+ReturnSeven(void* data)
+{
+	snooze(20000);
+	((std::atomic<bool>*)data)->store(true);
+	return 7;
+}
+
+
+TEST(OSTest, WaitForThreadResumesWaitsAndGivesTheResult)
+{
+	// A thread spawned and never resumed: waiting starts it, as on Haiku,
+	// and returns only once its function has returned.
+	std::atomic<bool> done(false);
+	thread_id thread = spawn_thread(&ReturnSeven, "waited for",
+		B_NORMAL_PRIORITY, &done);
+	ASSERT_GE(thread, 0);
+	status_t result = 0;
+	EXPECT_EQ(B_OK, wait_for_thread(thread, &result));
+	EXPECT_TRUE(done.load());
+	EXPECT_EQ(7, result);
+
+	// Then it is gone.
+	EXPECT_EQ(B_BAD_THREAD_ID, wait_for_thread(thread, &result));
+	EXPECT_EQ(B_NAME_NOT_FOUND, find_thread("waited for"));
+	EXPECT_EQ(B_BAD_THREAD_ID, wait_for_thread(-1, &result));
+	EXPECT_EQ(B_BAD_THREAD_ID, wait_for_thread(find_thread(NULL), &result));
+
+	// Several threads waiting for one all get its result.
+	ThreadReport report;
+	report.mayFinish = false;
+	thread = spawn_thread(&ReportingThread, "waited for twice",
+		B_NORMAL_PRIORITY, &report);
+	ASSERT_GE(thread, 0);
+	std::atomic<bool> waiting(false);
+	status_t other = 1;
+	std::thread waiter([&] {
+		waiting = true;
+		wait_for_thread(thread, &other);
+	});
+	ASSERT_TRUE(WaitFor([&] { return waiting.load(); }));
+	snooze(50000);
+	report.mayFinish = true;
+	result = 1;
+	EXPECT_EQ(B_OK, wait_for_thread(thread, &result));
+	waiter.join();
+	EXPECT_TRUE(report.finished.load());
+	EXPECT_EQ(B_OK, result);
+	EXPECT_EQ(B_OK, other);
+	EXPECT_EQ(B_NAME_NOT_FOUND, find_thread("waited for twice"));
 }
 
 

@@ -17,7 +17,7 @@ foreach(line IN LISTS lines)
 			"code, a Linux code and its name, separated by tabs: ${line}")
 	endif()
 	string(APPEND entries
-		"\t{ ${CMAKE_MATCH_1}, ${CMAKE_MATCH_2} },\t// ${CMAKE_MATCH_3}\n")
+		"\t{ ${CMAKE_MATCH_1}, ${CMAKE_MATCH_2}, \"${CMAKE_MATCH_3}\" },\n")
 endforeach()
 
 file(WRITE ${OUTPUT}.tmp "// Written by HaikuKeyTable.cmake from haiku-keys.tsv; do not edit.

@@ -6,6 +6,8 @@
 
 #include "HaikuKeys.h"
 
+#include <string.h>
+
 
 bool
 LinuxKeyCode(int32 haikuKey, uint16* linuxCode)
@@ -17,4 +19,15 @@ LinuxKeyCode(int32 haikuKey, uint16* linuxCode)
 		}
 	}
 	return false;
+}
+
+
+const HaikuKey*
+FindLinuxKey(const char* linuxName)
+{
+	for (size_t i = 0; i < kHaikuKeyCount; i++) {
+		if (strcmp(kHaikuKeys[i].linuxName, linuxName) == 0)
+			return &kHaikuKeys[i];
+	}
+	return NULL;
 }
