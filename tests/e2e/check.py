@@ -252,8 +252,9 @@ def shell_chord(case):
 
 
 def modifier_drag(case, key, vertical, horizontal):
-    expect(case.raw.keys(key) == [(key, 1), (key, 0)],
-           "raw: the modifier %s" % case.raw.keys(key))
+    # The virtual device repeats the key while it is held.
+    presses = [(c, v) for c, v in case.raw.keys(key) if v != 2]
+    expect(presses == [(key, 1), (key, 0)], "raw: the modifier %s" % presses)
     expect(case.libinput.keys(key) == [(key, True), (key, False)],
            "libinput: the modifier %s" % case.libinput.keys(key))
     no_buttons_or_motion(case)
