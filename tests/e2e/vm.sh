@@ -18,10 +18,11 @@ note() {
 }
 
 # The event node of the device named $1: the one uinput made ($2 = virtual)
-# or the real one ($2 = real). Waits up to 10 s for it.
+# or the real one ($2 = real). Waits up to 10 s for it, or $3 tenths of a
+# second.
 device() {
 	local tries=0 node path
-	while [ $tries -lt 100 ]; do
+	while [ $tries -lt "${3:-100}" ]; do
 		for node in /sys/class/input/event*; do
 			[ -e "$node/device/name" ] || continue
 			[ "$(cat "$node/device/name")" = "$1" ] || continue
@@ -42,7 +43,7 @@ device() {
 gone() {
 	local tries=0
 	while [ $tries -lt 50 ]; do
-		device "$1" "$2" >/dev/null 2>&1 || return 0
+		device "$1" "$2" 1 >/dev/null 2>&1 || return 0
 		tries=$((tries + 1))
 		sleep 0.1
 	done
