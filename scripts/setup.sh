@@ -3,7 +3,8 @@
 # benchmarks (caps2esc and strace for the pipeline benchmark), the fuzzer, the
 # format check's advice (clang-format), the Debian package and the
 # end-to-end tests (QEMU, busybox, udev, libinput's tools, cpio and kmod to
-# pack the machine's initramfs) need, skipping those already present.
+# pack the machine's initramfs, debootstrap for the installed system) need,
+# skipping those already present.
 #
 # Usage: scripts/setup.sh [--package]
 #   --package  only what building the Debian package takes
@@ -20,7 +21,7 @@ packages=(
 	clang libclang-rt-dev clang-format
 	python3 time
 	dpkg-dev help2man lintian
-	qemu-system-x86 busybox-static udev libinput-tools cpio kmod
+	qemu-system-x86 busybox-static udev libinput-tools cpio kmod debootstrap
 )
 if [ "${1:-}" = --package ]; then
 	packages=(

@@ -461,6 +461,14 @@ def libinput_wheel(case):
                                   after("scrolling-500")))
 
 
+def real_install(case):
+    """The drag of drag_scroll on a Debian system where apt installed the
+    package and systemd started udevmon with the job turned on."""
+    expect(case.file("udevmon-state.txt").strip() == "active",
+           "udevmon.service is %r" % case.file("udevmon-state.txt").strip())
+    drag_scroll(case)
+
+
 CHECKS = {name: function for name, function in globals().items()
           if callable(function) and not name.startswith("_")}
 

@@ -123,22 +123,33 @@ if [ ${#cases[@]} -eq 0 ]; then
 	for file in "$here"/cases/*.sh; do
 		cases+=("$(basename "$file" .sh)")
 	done
+	cases+=(real_install)
 fi
-printf '%s\n' "${cases[@]}" >"$share/cases.list"
+install=false
+machineCases=()
+for name in "${cases[@]}"; do
+	if [ "$name" = real_install ]; then
+		install=true
+	else
+		machineCases+=("$name")
+	fi
+done
+printf '%s\n' "${machineCases[@]}" >"$share/cases.list"
 
+# boot ACCEL LOG LIMIT [INITRAMFS [QEMU-OPTION...]]
 boot() {
-	local accel=$1 log=$2 limit=$3
+	local accel=$1 log=$2 limit=$3 initramfs=${4:-$work/initramfs.cpio.gz}
+	shift 4 || shift $#
 	local machine=(-machine q35 -cpu max)
 	if [ "$accel" = kvm ]; then
 		machine=(-machine q35,accel=kvm -cpu host)
 	fi
 	timeout "$limit" qemu-system-x86_64 "${machine[@]}" -m 1024 -smp 2 \
-		-nographic -no-reboot -kernel "$kernel" \
-		-initrd "$work/initramfs.cpio.gz" \
+		-nographic -no-reboot -kernel "$kernel" -initrd "$initramfs" \
 		-append "console=ttyS0 panic=-1 quiet loglevel=4" \
 		-fsdev "local,id=share,path=$share,security_model=none" \
 		-device virtio-9p-pci,fsdev=share,mount_tag=share \
-		</dev/null >"$log" 2>&1 || true
+		"$@" </dev/null >"$log" 2>&1 || true
 }
 
 # KVM when it works: where this machine is itself a VM, the kernel may
@@ -156,14 +167,42 @@ if [ -z "$accel" ]; then
 	fi
 fi
 
-stage "booting $release under $accel, ${#cases[@]} cases"
-# Each case has a time limit of its own in the machine (vm.sh).
-limit=$((120 + 250 * ${#cases[@]}))
-boot "$accel" "$work/console.log" "$limit"
-if [ ! -f "$share/out/finished" ]; then
-	echo "e2e: the machine did not finish; its console:" >&2
-	tail -n 60 "$work/console.log" >&2
-	[ -f "$share/out/vm.log" ] && tail -n 60 "$share/out/vm.log" >&2
+if [ ${#machineCases[@]} -gt 0 ]; then
+	stage "booting $release under $accel, ${#machineCases[@]} cases"
+	# Each case has a time limit of its own in the machine (vm.sh).
+	boot "$accel" "$work/console.log" $((120 + 250 * ${#machineCases[@]}))
+	if [ ! -f "$share/out/finished" ]; then
+		echo "e2e: the machine did not finish; its console:" >&2
+		tail -n 60 "$work/console.log" >&2
+		if [ -f "$share/out/vm.log" ]; then
+			tail -n 60 "$share/out/vm.log" >&2
+		fi
+	fi
+fi
+
+# The real install: a Debian system with the package installed by apt and
+# udevmon started by systemd, as on a user's machine.
+if $install; then
+	stage "making the installed system"
+	mkdir -p "$share/out/real_install"
+	if bash "$here/install/prepare.sh" "$cache" "$kernelDir/root" "$release" \
+			"$deb" "$overlay/usr/local/bin/uhid-play" "$work/root" \
+			2>"$share/out/real_install/prepare.err"; then
+		mkdir -p "$work/install-overlay"
+		install -m 755 "$here/install/init" "$work/install-overlay/init"
+		(cd "$work/install-overlay" && echo ./init \
+			| cpio -o -H newc --quiet) | gzip -1 >"$work/install-overlay.cpio.gz"
+		cat "$base" "$work/install-overlay.cpio.gz" >"$work/install.cpio.gz"
+		stage "booting the installed system under $accel"
+		boot "$accel" "$work/install-console.log" 400 "$work/install.cpio.gz" \
+			-fsdev "local,id=root,path=$work/root,security_model=passthrough" \
+			-device virtio-9p-pci,fsdev=root,mount_tag=root
+		cp "$work/install-console.log" "$share/out/real_install/console.log"
+	else
+		echo "the installed system could not be made: $(tail -n 5 \
+			"$share/out/real_install/prepare.err")" \
+			>>"$share/out/real_install/notes.txt"
+	fi
 fi
 if [ -n "${TANDEMIX_E2E_KEEP:-}" ]; then
 	rm -rf "$TANDEMIX_E2E_KEEP"
