@@ -414,7 +414,12 @@ def libinput_wheel(case):
     for line in case.libinput.lines:
         match = SCROLL.search(line)
         if match:
-            times.append((float(match["time"]), -float(match["v120"])))
+            time = float(match["time"])
+            if time > 1e6:
+                # Just before libinput's own start: a negative time in
+                # unsigned milliseconds.
+                time -= 2 ** 32 / 1000
+            times.append((time, -float(match["v120"])))
     expect(len(times) > 2 and len(segments) > 2, "nothing measured")
     # libinput's times are its own; the anchor's report, which comes when
     # it is sent, ties them to the stream's.
@@ -422,8 +427,10 @@ def libinput_wheel(case):
     reports = {index: [] for index in range(len(segments))}
     for time, value in times[1:]:
         time -= offset
-        index = max(i for i, (_, start) in enumerate(segments)
-                    if start <= time + 0.05)
+        starts = [i for i, (_, start) in enumerate(segments)
+                  if start <= time + 0.05]
+        expect(starts, "a report before the stream began: %s" % times)
+        index = max(starts)
         reports[index].append((value, time - segments[index][1]))
     table = []
     for index, (name, _) in enumerate(segments[1:], 1):
