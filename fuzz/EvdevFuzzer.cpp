@@ -7,19 +7,27 @@
 // and settings, as the filter's fuzzer makes them (see EventSession.h), then a
 // stream of evdev records cut into reads of the sizes the input gives, fed
 // through the frontend's reader, framing, input server model, filter and
-// translation. After the end of the stream it checks what came out:
+// translation, while the output queue is drained now and then as the
+// program's loop drains it. After the end of the stream it checks what came
+// out:
 //   - only whole frames: every record belongs to a frame that ends in
 //     SYN_REPORT;
-//   - no key or button left down once the frontend has let go at the end;
+//   - no key or button left down once the frontend has let go at the end
+//     (any value but 0 and 2 is a press, as the kernel takes it);
+//   - what the observer of -v was told went out is exactly what went out;
 //   - in a session with Option held from the start (a flag of the input),
 //     whose stream is made a hi-res mouse's that keeps Option down, the
-//     stream comes out exactly as it went in, less MSC_SCAN.
+//     stream comes out exactly as it went in, less MSC_SCAN, key values as
+//     the kernel takes them and, with hi-res off, the hi-res counts.
 // A broken rule prints it with the stream and aborts, so libFuzzer keeps the
 // input. The recording shell runner is linked: no command line runs.
 //
 // Layout after the settings: a flags byte (bit 0: Option held), a byte that
-// seeds the read sizes, then records of 8 bytes each: type selector, code
-// selector, value (4 bytes), time step (2 bytes).
+// seeds the read sizes and the drains, then records of 8 bytes each: type
+// selector, code selector, value (4 bytes), time step (2 bytes). The type
+// selector's two high bits choose what the step is: microseconds forward,
+// milliseconds forward, microseconds back, or a time anywhere in the range
+// of int64 (the step in the top bits).
 
 
 #include <stdio.h>
@@ -30,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "ActivityLog.h"
 #include "EventSession.h"
 #include "OutputQueue.h"
 #include "Pipeline.h"
@@ -89,12 +98,28 @@ MakeStream(const uint8* data, size_t size)
 	std::vector<InputRecord> records;
 	bigtime_t time = 1000000;
 	for (size_t i = 0; i + 8 <= size; i += 8) {
-		uint16 type = kTypes[data[i] % 6];
+		uint16 type = kTypes[(data[i] & 0x3f) % 6];
 		uint16 code = PickCode(type, data[i + 1]);
 		int32 value = PickValue(type, data + i + 2);
 		uint16 step;
 		memcpy(&step, data + i + 6, sizeof(step));
-		time += step;
+		// Wrapping around, from one end of the range to the other.
+		uint64 next = (uint64)time;
+		switch (data[i] >> 6) {
+			case 0:
+				next += step;
+				break;
+			case 1:
+				next += (uint64)step * 1000;
+				break;
+			case 2:
+				next -= step;
+				break;
+			case 3:
+				next = ((uint64)step << 48) + step;
+				break;
+		}
+		time = (bigtime_t)next;
 		records.push_back(MakeRecord(time, type, code, value));
 	}
 	return records;
@@ -121,7 +146,7 @@ OptionHeldStream(const std::vector<InputRecord>& stream)
 		if (record.type == EV_KEY && ModifierKeys::IsModifierKey(record.code))
 			continue;
 		if (record.type == EV_KEY && record.code < KEY_CNT
-			&& (record.value == 0 || record.value == 1)) {
+			&& record.value != 2) {
 			if (changed[record.code])
 				continue;
 			changed[record.code] = true;
@@ -150,9 +175,58 @@ OptionHeldStream(const std::vector<InputRecord>& stream)
 			frameLength = 0;
 		}
 	}
-	records.push_back(MakeRecord(records.back().input_event_sec * 1000000
-		+ records.back().input_event_usec, EV_SYN, SYN_REPORT, 0));
+	records.push_back(MakeRecord(RecordTime(records.back()), EV_SYN,
+		SYN_REPORT, 0));
 	return records;
+}
+
+
+// What the -v observer is told: the records that went out, in order.
+class Observer : public PipelineObserver {
+public:
+	virtual void FrameHandled(const InputRecord* in, size_t inCount,
+		const InputRecord* out, size_t outCount)
+	{
+		// The line a frame of -vv, made and dropped.
+		if (inCount > 0)
+			fLength += ActivityLog::Describe(in, inCount).size();
+		if (outCount > 0)
+			fLength += ActivityLog::Describe(out, outCount).size();
+		fSent.insert(fSent.end(), out, out + outCount);
+	}
+
+	std::vector<InputRecord> fSent;
+	size_t fLength = 0;
+};
+
+
+uint64 sRecordsFed;
+
+// libFuzzer counts inputs; an input is many records.
+void
+ReportRecordsFed()
+{
+	fprintf(stderr, "stat::records_fed:             %llu\n",
+		(unsigned long long)sRecordsFed);
+}
+
+
+// The program's steady clock, a millisecond a frame, whatever the input's
+// times do.
+bigtime_t sClock;
+
+bigtime_t
+SteadyClock()
+{
+	sClock += 1000;
+	return sClock;
+}
+
+
+bool
+IsPress(const InputRecord& record)
+{
+	return record.value != 0 && record.value != 2;
 }
 
 
@@ -185,6 +259,14 @@ Fail(const char* rule, const std::vector<InputRecord>& in,
 
 
 extern "C" int
+LLVMFuzzerInitialize(int*, char***)
+{
+	atexit(&ReportRecordsFed);
+	return 0;
+}
+
+
+extern "C" int
 LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	size_t used = EventSession(data, size).ReadSettingsOnly();
@@ -197,11 +279,16 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	bool optionHeld = (flags & 1) != 0;
 	if (optionHeld)
 		stream = OptionHeldStream(stream);
+	sRecordsFed += stream.size();
 
 	OutputQueue queue;
 	std::vector<InputRecord> out;
+	Observer observer;
 	{
 		Pipeline pipeline(&queue);
+		pipeline.SetObserver(&observer);
+		sClock = 0;
+		pipeline.SetClock(&SteadyClock);
 		TranslatorOptions options;
 		options.hiRes = (flags & 2) == 0;
 		options.clipboardKeys = (flags & 4) != 0;
@@ -210,6 +297,28 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		pipeline.SetWarningHandler([](const std::string&) {});
 
 		// Through the reader in reads of varying sizes, as a pipe cuts them.
+		// Now and then a write takes part of what may go out, and a gap
+		// passes, as the loop drains the queue while input goes on.
+		std::string written;
+		uint32 drains = readSeed * 2246822519u + 7;
+		auto drain = [&](bool all) {
+			while (true) {
+				drains = drains * 1103515245u + 12345u;
+				size_t size;
+				const void* ready = queue.ReadyBytes(&size);
+				if (size > 0) {
+					size_t step = all ? size : (drains >> 12) % (size + 1);
+					written.append((const char*)ready, step);
+					queue.TakeBytes(step);
+					if (step < size)
+						return;
+				}
+				if (!queue.IsWaiting() || (!all && (drains >> 20) % 2 == 0))
+					return;
+				queue.Release();
+			}
+		};
+
 		RawEventReader reader(3);
 		const uint8* bytes = (const uint8*)stream.data();
 		size_t left = stream.size() * sizeof(InputRecord);
@@ -224,19 +333,23 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			left -= taken;
 			for (size_t i = 0; i < reader.CountEvents(); i++)
 				pipeline.Process(reader.Events()[i]);
+			if ((sizes >> 8) % 4 == 0)
+				drain(false);
 		}
 		pipeline.Finish();
-
-		while (true) {
-			size_t count;
-			const InputRecord* ready = queue.Ready(&count);
-			out.insert(out.end(), ready, ready + count);
-			queue.TakeReady();
-			if (!queue.IsWaiting())
-				break;
-			queue.Release();
-		}
+		drain(true);
+		if (!queue.IsEmpty() || written.size() % sizeof(InputRecord) != 0)
+			Fail("the queue does not drain", stream, out);
+		out.resize(written.size() / sizeof(InputRecord));
+		if (!out.empty())
+			memcpy(out.data(), written.data(), written.size());
 	}
+
+	if (out.size() != observer.fSent.size() || (!out.empty()
+			&& memcmp(out.data(), observer.fSent.data(),
+				out.size() * sizeof(InputRecord)) != 0))
+		Fail("the observer was told of other records than went out", stream,
+			out);
 
 	if (!out.empty() && !(out.back().type == EV_SYN
 			&& out.back().code == SYN_REPORT))
@@ -245,17 +358,24 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	std::bitset<KEY_CNT> down;
 	for (const InputRecord& record : out) {
 		if (record.type == EV_KEY && record.code < KEY_CNT
-			&& (record.value == 0 || record.value == 1))
-			down[record.code] = record.value == 1;
+			&& record.value != 2)
+			down[record.code] = IsPress(record);
 	}
 	if (down.any())
 		Fail("a key or button is left down at the end", stream, out);
 
 	if (optionHeld) {
 		std::vector<InputRecord> expected;
-		for (const InputRecord& record : stream) {
-			if (!(record.type == EV_MSC && record.code == MSC_SCAN))
-				expected.push_back(record);
+		for (InputRecord record : stream) {
+			if (record.type == EV_MSC && record.code == MSC_SCAN)
+				continue;
+			if ((flags & 2) != 0 && record.type == EV_REL
+				&& (record.code == REL_WHEEL_HI_RES
+					|| record.code == REL_HWHEEL_HI_RES))
+				continue;
+			if (record.type == EV_KEY && IsPress(record))
+				record.value = 1;
+			expected.push_back(record);
 		}
 		// The last frame lets go of what is down.
 		if (out.size() < expected.size()

@@ -34,9 +34,16 @@ def seed(lines, option):
         kind, code, value = int(match[3], 16), int(match[4], 16), int(match[5])
         if kind not in CODES or code not in CODES[kind]:
             continue
-        step = 0 if previous is None else max(0, min(65535, time - previous))
+        # The type selector's high bits say what the step is: microseconds
+        # forward, milliseconds forward, microseconds back.
+        step = 0 if previous is None else time - previous
+        mode = 0
+        if step < 0:
+            mode, step = 2, min(65535, -step)
+        elif step > 65535:
+            mode, step = 1, min(65535, step // 1000)
         previous = time
-        data += bytes([TYPES.index(kind), CODES[kind].index(code)])
+        data += bytes([TYPES.index(kind) | mode << 6, CODES[kind].index(code)])
         data += struct.pack("<iH", value, step)
     return bytes(data)
 

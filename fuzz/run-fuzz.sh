@@ -4,20 +4,22 @@
 # tandemix_readers_fuzzer (the trace and settings readers and writers) from
 # seeds made of the golden traces and settings files, and
 # tandemix_evdev_fuzzer (the Linux frontend) from seeds made of its streams in
-# tests/evdev/streams. Fails on any crash,
+# tests/evdev/streams, with inputs up to 32 KiB (a frame of more than 1024
+# records), and tandemix_evdev_loop_fuzzer (the program's loop: its I/O,
+# signals and reloads) from the seeds of fuzz/loop_seeds.py. Fails on any crash,
 # sanitizer report or broken rule, and then prints each reproducer: its file,
 # its bytes in base64 and what it breaks.
 #
 #     fuzz/run-fuzz.sh [SECONDS [BUILD_DIR [FUZZERS]]]
 #
-# SECONDS is for each fuzzer; FUZZERS is "filter readers evdev" (all, the
-# default) or some of them.
+# SECONDS is for each fuzzer; FUZZERS is "filter readers evdev loop" (all,
+# the default) or some of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 build=${2:-build-fuzz}
-fuzzers=${3:-filter readers evdev}
+fuzzers=${3:-filter readers evdev loop}
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DTANDEMIX_BUILD_FUZZ=ON \
 	-DTANDEMIX_WERROR=ON -DTANDEMIX_BUILD_TESTS=OFF -DTANDEMIX_BUILD_TOOLS=ON \
@@ -28,7 +30,8 @@ for name in $fuzzers; do
 		filter) targets+=(tandemix_fuzzer) ;;
 		readers) targets+=(tandemix_readers_fuzzer) ;;
 		evdev) targets+=(tandemix_evdev_fuzzer) ;;
-		*) echo "fuzz: no fuzzer \"$name\" (filter, readers, evdev)" >&2
+		loop) targets+=(tandemix_evdev_loop_fuzzer) ;;
+		*) echo "fuzz: no fuzzer \"$name\" (filter, readers, evdev, loop)" >&2
 			exit 2 ;;
 	esac
 done
@@ -86,7 +89,15 @@ for name in $fuzzers; do
 			seeds="$build/fuzz-run/evdev-seeds"
 			rm -rf "$seeds"
 			python3 fuzz/evdev_seeds.py "$seeds" tests/evdev/streams/*.events
-			run evdev "$build/fuzz/tandemix_evdev_fuzzer" "$seeds" || failed=1
+			run evdev "$build/fuzz/tandemix_evdev_fuzzer" -max_len=32768 \
+				"$seeds" || failed=1
+			;;
+		loop)
+			seeds="$build/fuzz-run/loop-seeds"
+			rm -rf "$seeds"
+			python3 fuzz/loop_seeds.py "$seeds"
+			run loop "$build/fuzz/tandemix_evdev_loop_fuzzer" "$seeds" \
+				|| failed=1
 			;;
 	esac
 done

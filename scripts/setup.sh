@@ -6,10 +6,14 @@
 # pack the machine's initramfs, debootstrap for the installed system) need,
 # skipping those already present.
 #
-# Usage: scripts/setup.sh [--package]
-#   --package  only what building the Debian package takes
-#              (packaging/linux/build-deb.sh): no test, benchmark, fuzzer,
-#              format or package-check tools
+# Usage: scripts/setup.sh [--package | --haiku-cross]
+#   --package      only what building the Debian package takes
+#                  (packaging/linux/build-deb.sh): no test, benchmark, fuzzer,
+#                  format or package-check tools
+#   --haiku-cross  also what building Haiku's cross compiler and the add-on
+#                  for Haiku takes (packaging/haiku/cross-toolchain.sh runs
+#                  it): GCC's and binutils' sources and their build
+#                  dependencies
 set -euo pipefail
 
 packages=(
@@ -19,7 +23,7 @@ packages=(
 	libevdev-dev evemu-tools interception-tools python3-yaml
 	interception-caps2esc strace
 	clang libclang-rt-dev clang-format
-	python3 time
+	python3 time xz-utils
 	dpkg-dev help2man lintian
 	qemu-system-x86 busybox-static udev libinput-tools cpio kmod debootstrap
 )
@@ -30,8 +34,14 @@ if [ "${1:-}" = --package ]; then
 		python3
 		dpkg-dev help2man
 	)
+elif [ "${1:-}" = --haiku-cross ]; then
+	packages+=(
+		gcc-11-source binutils-source
+		libgmp-dev libmpfr-dev libmpc-dev libisl-dev zlib1g-dev
+		flex bison texinfo gawk nasm patch
+	)
 elif [ $# -gt 0 ]; then
-	echo "setup: unknown option $1 (usage: setup.sh [--package])" >&2
+	echo "setup: unknown option $1 (usage: setup.sh [--package | --haiku-cross])" >&2
 	exit 2
 fi
 

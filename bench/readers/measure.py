@@ -11,6 +11,10 @@ Inputs are generated from fixed patterns into the work folder (kept between
 runs, so that a second tool can be measured on the same files). Each run is
 stopped after --limit seconds of wall time; the table then says so. Time and
 peak memory (maximum resident set size) are GNU time's.
+
+The large-event figures describe the BMessage the tool was built with: the
+project's stand-in, unless it was built with -DTANDEMIX_HAIKU_MESSAGE=ON,
+whose Haiku BMessage is quadratic in the fields of one message.
 """
 
 import argparse

@@ -4,6 +4,12 @@
 # values in "byte" or of as many fields, and settings files of as many keys.
 # Builds the tool in Release and prints one table (see measure.py).
 #
+# The figures for one large event describe the project's stand-in BMessage,
+# which the tool is built with, not Haiku's: Haiku's own (a build with
+# -DTANDEMIX_HAIKU_MESSAGE=ON) takes time in proportion to the message's
+# fields for each field added, so an event of 10^5 fields took 29 s there
+# against 0.4 s here (10^5 values in "byte": 0.04 s on both).
+#
 #     bench/readers/run.sh [build-dir] [measure.py options...]
 #
 # REPLAY=path measures that binary instead of building one.

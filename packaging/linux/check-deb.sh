@@ -141,7 +141,13 @@ fi
 errors=$("$bin/tandemix-evconv" to-raw "$streams/demo.events" \
 	| "$bin/tandemix-evdev" -c "$root/etc/tandemix/settings.json" 2>&1 \
 	>/dev/null) || fail "tandemix-evdev -c the shipped settings: $errors"
-[ -z "$errors" ] || fail "tandemix-evdev -c the shipped settings: $errors"
+# Nothing but the line it says at start, which names the file.
+case "$errors" in
+	"tandemix-evdev: version "*"; settings $root/etc/tandemix/settings.json; "*) ;;
+	*) fail "tandemix-evdev -c the shipped settings: $errors" ;;
+esac
+[ "$(printf '%s\n' "$errors" | wc -l)" -eq 1 ] \
+	|| fail "tandemix-evdev -c the shipped settings: $errors"
 echo "tandemix-evdev: the demo stream as expected, the shipped settings load"
 
 # What applications get is indented below each event of the scenario: a

@@ -32,7 +32,9 @@ EventTranslator::EventTranslator(OutputQueue* output)
 	fLog(NULL),
 	fTime(0),
 	fInputTime(0),
-	fWaitedUntil(0),
+	fWaitedUntil(-kLatestRecordTime),
+	fClock(0),
+	fClockInput(0),
 	fFrameOpen(false),
 	fSplitPending(false),
 	fEmitted(0),
@@ -49,11 +51,21 @@ EventTranslator::EventTranslator(OutputQueue* output)
 void
 EventTranslator::SetTime(bigtime_t time)
 {
+	SetTime(time, time);
+}
+
+
+void
+EventTranslator::SetTime(bigtime_t time, bigtime_t clock)
+{
 	// Records held back by a gap are later than the input that followed;
 	// their times stay in order.
 	fInputTime = time;
 	if (time > fTime)
 		fTime = time;
+	fClockInput = clock;
+	if (clock > fClock)
+		fClock = clock;
 }
 
 
@@ -61,6 +73,9 @@ void
 EventTranslator::Pass(const InputRecord& record, const Frame* frame)
 {
 	_FlushModifiers();
+	if (!fOptions.hiRes && record.type == EV_REL
+		&& (record.code == REL_WHEEL_HI_RES || record.code == REL_HWHEEL_HI_RES))
+		return;
 	_Emit(record, false);
 
 	if (!fOptions.hiRes || frame == NULL || record.type != EV_REL)
@@ -91,6 +106,7 @@ EventTranslator::PassFrame(const Frame& frame)
 	// changed in one and no split is pending.
 	bool plain = !fFrameOpen && !fSplitPending && !frame.hasKeys
 		&& !(fOptions.hiRes && frame.Has(kWheelGroup))
+		&& (fOptions.hiRes || !(frame.hasWheelHiRes || frame.hasHWheelHiRes))
 		&& RecordTime(records[0]) >= fWaitedUntil;
 	if (plain) {
 		fOutput->Append(records, count);
@@ -247,7 +263,7 @@ EventTranslator::_Emit(const InputRecord& record, bool made)
 	bigtime_t wait = fSplitPending ? fOptions.gap : 0;
 	if (keyChange && (fLateChange[record.code]
 			|| (made && fChanged[record.code]))) {
-		bigtime_t since = fTime - fLastChange[record.code];
+		bigtime_t since = fClock - fLastChange[record.code];
 		if (since < fOptions.gap && fOptions.gap - since > wait)
 			wait = fOptions.gap - since;
 	}
@@ -257,8 +273,8 @@ EventTranslator::_Emit(const InputRecord& record, bool made)
 	if (keyChange) {
 		fChanged[record.code] = true;
 		fDown[record.code] = record.value != 0;
-		fLateChange[record.code] = fTime > fInputTime;
-		fLastChange[record.code] = fTime;
+		fLateChange[record.code] = fClock > fClockInput;
+		fLastChange[record.code] = fClock;
 	}
 
 	_Append(_Stamped(record));
@@ -309,6 +325,7 @@ EventTranslator::_NewFrame(bigtime_t wait)
 	if (wait > 0) {
 		fOutput->Wait(wait);
 		fTime += wait;
+		fClock += wait;
 		fWaitedUntil = fTime;
 	}
 }

@@ -61,8 +61,10 @@ public:
 									{ fLog = log; }
 
 			// The time of the records sent from now on, as the input that
-			// causes them.
+			// causes them, and the time it is on the clock the gaps between
+			// changes are measured on (by default the input's time).
 			void				SetTime(bigtime_t time);
+			void				SetTime(bigtime_t time, bigtime_t clock);
 
 			// A record that goes on as it came. A low-resolution wheel
 			// record of a frame without hi-res gets its hi-res companion.
@@ -124,6 +126,10 @@ private:
 			bigtime_t			fInputTime;
 			bigtime_t			fWaitedUntil;
 				// the time of the records that waited last
+			bigtime_t			fClock;
+				// when the records sent now go out, gaps included
+			bigtime_t			fClockInput;
+				// when the input that causes them came
 			bool				fFrameOpen;
 			bool				fSplitPending;
 				// the next record starts a new frame after the gap
@@ -143,7 +149,7 @@ private:
 				// keys and buttons whose last change went out later than
 				// the input that made it
 			std::vector<bigtime_t> fLastChange;
-				// when each key and button last changed
+				// when each key and button last changed, on the clock
 			BPoint				fPointer;
 			WheelAxis			fWheelX;
 			WheelAxis			fWheelY;

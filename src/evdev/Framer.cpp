@@ -34,10 +34,31 @@ Framer::Action
 Framer::Add(const InputRecord& record)
 {
 	if (fDropping) {
-		if (record.type == EV_SYN && record.code == SYN_REPORT)
+		if (record.type == EV_SYN && record.code == SYN_REPORT) {
 			fDropping = false;
+			fResync.push_back(record);
+			return kResync;
+		}
+		// A report longer than any device sends is cut; what it says of
+		// the keys stays.
+		if (fResync.size() + 1 < kMaxFrameRecords
+			&& !(record.type == EV_SYN && record.code == SYN_DROPPED))
+			fResync.push_back(record);
 		return kDropped;
 	}
+	if (record.type == EV_KEY && record.code < KEY_CNT) {
+		if (fLetGo[record.code]) {
+			// The release that was lost comes after all: it went already.
+			fLetGo[record.code] = false;
+			if (record.value == 0)
+				return kDropped;
+		} else if (fLettingGo[record.code] && record.value == 0) {
+			// One of the releases TakeResync() handed out.
+			fLettingGo[record.code] = false;
+			fLetGo[record.code] = true;
+		}
+	}
+	_Track(record);
 
 	switch (record.type) {
 		case EV_SYN:
@@ -53,6 +74,7 @@ Framer::Add(const InputRecord& record)
 			}
 			if (record.code == SYN_DROPPED) {
 				fDropping = true;
+				fResync.clear();
 				if (fFrame.records.empty())
 					return kDropped;
 				return _EndFrame(record);
@@ -113,9 +135,48 @@ bool
 Framer::Finish()
 {
 	fDropping = false;
+	fResync.clear();
 	if (fFrame.records.empty())
 		return false;
 	return _EndFrame(fFrame.records.back()) == kFrameEnds;
+}
+
+
+void
+Framer::TakeResync(std::vector<InputRecord>* records)
+{
+	records->clear();
+	if (fResync.empty())
+		return;
+
+	std::bitset<KEY_CNT> shown;
+	for (const InputRecord& record : fResync) {
+		if (record.type == EV_KEY && record.code < KEY_CNT
+			&& record.value != 0)
+			shown[record.code] = true;
+	}
+
+	const InputRecord& end = fResync.back();
+	bool releases = false;
+	for (int pass = 0; pass < 2; pass++) {
+		// Modifier keys first, as they take effect at once; then the
+		// others in a frame of their own.
+		for (size_t code = 0; code < KEY_CNT; code++) {
+			if (!fDown[code] || shown[code]
+				|| ModifierKeys::IsModifierKey((uint16)code) != (pass == 0))
+				continue;
+			InputRecord release = end;
+			release.type = EV_KEY;
+			release.code = (uint16)code;
+			release.value = 0;
+			records->push_back(release);
+			fLettingGo[code] = true;
+			releases = true;
+		}
+	}
+	if (releases)
+		records->push_back(end);
+	fResync.clear();
 }
 
 
@@ -190,4 +251,12 @@ Framer::_Count(const InputRecord& record)
 			fFrame.hasHWheelHiRes = true;
 			break;
 	}
+}
+
+
+void
+Framer::_Track(const InputRecord& record)
+{
+	if (record.type == EV_KEY && record.code < KEY_CNT)
+		fDown[record.code] = record.value != 0;
 }

@@ -6,13 +6,23 @@
 #define _FRAMER_H
 
 
+#include <bitset>
+
 #include "Frame.h"
 
 
 /*!	Gathers the records of a stream into frames. A SYN_REPORT ends a frame.
+	Key values are 0 (up), 1 (down) and 2 (a repeat).
 	After SYN_DROPPED the kernel lost events: the frame so far ends there,
-	and everything up to and including the next SYN_REPORT is dropped.
-	MSC_SCAN and key repeats are dropped. The modifier keys of a keyboard in the same stream
+	and everything up to and including the next SYN_REPORT is dropped, as
+	the kernel asks. That report still tells which keys are down (libevdev's
+	resync sends there the changes it found): every key and button the
+	stream left down that it does not show down is let go, so that no
+	release lost with the dropped events leaves anything held. The stream's
+	own release of such a key, if it comes later, is dropped; a key that was
+	still held comes back down with its next repeat.
+	MSC_SCAN and key repeats are dropped (a repeat of a key let go there
+	comes as its press). The modifier keys of a keyboard in the same stream
 	(interleaved by mux) take effect at once, outside any frame. A frame
 	that would press and release a button at once, or that grows beyond
 	all reason, ends before the record that would do so, so that nothing is
@@ -25,8 +35,12 @@ public:
 		kDropped,
 		kModifierKey,
 			// the record is a change of a modifier key, kept in no frame
-		kFrameEnds
+		kFrameEnds,
 			// the frame is complete; handle it, then call NextFrame()
+		kResync
+			// the report after SYN_DROPPED is complete: take the records
+			// that bring the stream back into step with TakeResync() and
+			// add them
 	};
 
 								Framer();
@@ -40,16 +54,34 @@ public:
 			// records, and says whether it did.
 			bool				Finish();
 
+			// After kResync: the releases of the keys and buttons down that
+			// the report does not show down, the modifier keys first, and a
+			// SYN_REPORT that ends their frame.
+			void				TakeResync(std::vector<InputRecord>* records);
+			// Whether \a code was let go after SYN_DROPPED and has not
+			// changed since.
+			bool				WasLetGo(uint16 code) const
+									{ return code < KEY_CNT && fLetGo[code]; }
+
 private:
 			Action				_EndFrame(const InputRecord& record);
 			Action				_Carry(const InputRecord& record);
 			void				_Count(const InputRecord& record);
+			void				_Track(const InputRecord& record);
 
 private:
 			Frame				fFrame;
 			bool				fDropping;
 			bool				fDroppedRepeat;
 				// a key repeat was dropped since the last SYN_REPORT
+			std::vector<InputRecord> fResync;
+				// the report after SYN_DROPPED, as far as it got
+			std::bitset<KEY_CNT> fDown;
+				// the keys and buttons the stream holds down
+			std::bitset<KEY_CNT> fLettingGo;
+				// handed out by TakeResync(), not yet added
+			std::bitset<KEY_CNT> fLetGo;
+				// let go of after SYN_DROPPED, and not changed since
 			bool				fHasCarry;
 			InputRecord			fCarry;
 				// the record that ended the frame before it, and begins

@@ -9,6 +9,7 @@
 #include <SupportDefs.h>
 
 #include <linux/input.h>
+#include <stdint.h>
 
 
 // The records of an evdev stream, as interception-tools pass them on.
@@ -32,11 +33,27 @@ static const int32 kWheelStep = 120;
 	// hi-res wheel units of one notch
 
 
+static const bigtime_t kLatestRecordTime = INT64_MAX / 4;
+	// about 73,000 years: stamps beyond are taken as this, so that sums and
+	// differences of times never overflow
+
+
 inline bigtime_t
 RecordTime(const InputRecord& record)
 {
-	return (bigtime_t)record.input_event_sec * 1000000
-		+ record.input_event_usec;
+	// A stream may hold any seconds and microseconds at all.
+	bigtime_t micros;
+	if (__builtin_mul_overflow((bigtime_t)record.input_event_sec,
+			(bigtime_t)1000000, &micros)
+		|| __builtin_add_overflow(micros,
+			(bigtime_t)record.input_event_usec, &micros))
+		return record.input_event_sec < 0 ? -kLatestRecordTime
+			: kLatestRecordTime;
+	if (micros > kLatestRecordTime)
+		return kLatestRecordTime;
+	if (micros < -kLatestRecordTime)
+		return -kLatestRecordTime;
+	return micros;
 }
 
 

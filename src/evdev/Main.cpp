@@ -10,36 +10,35 @@
 
 
 #include <CLI/CLI.hpp>
-#include <libevdev/libevdev.h>
 
 #include <errno.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/signalfd.h>
-#include <time.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <iostream>
 #include <string>
 #include <vector>
 
+#include "ActivityLog.h"
 #include "CommandLine.h"
 #include "CommandRunner.h"
 #include "DeviceDescription.h"
+#include "EventLoop.h"
+#include "MessageLog.h"
 #include "OutputQueue.h"
 #include "Pipeline.h"
-#include "RawEventReader.h"
 #include "Settings.h"
-#include "SettingsJson.h"
-#include "WriteAll.h"
+#include "SettingsFile.h"
 
 
 static const int kBadUsage = 2;
 static const int kFailure = 1;
 static const char* const kName = "tandemix-evdev";
+static const int kMaxClickGap = 1000;
 
 
 static const char* const kDescription =
@@ -56,63 +55,17 @@ static const char* const kDescription =
 	"tandemix-settings(5)) leave the wheel's speed as it is; without -c, "
 	"the add-on's built-in settings make the wheel go a tenth of a step per "
 	"notch (a whole step with Control). The shell commands of chords run "
-	"only with --commands-as. SIGHUP reads the settings file again. At the "
-	"end of the input, SIGTERM or SIGINT every button and key still down is "
-	"let go.\n\n"
-	"Exit status: 0, 1 when the output cannot be written (with --check: "
-	"when the device description is unfit), 2 for bad options or a bad "
-	"settings file.";
+	"only with --commands-as. It says at start what it uses. SIGHUP reads "
+	"the settings file again; SIGUSR1 turns a line a frame on and off. At "
+	"the end of the input, SIGTERM or SIGINT every button and key still "
+	"down is let go, and the program ends within a second whatever its "
+	"output does.\n\n"
+	"Exit status: 0, 1 when the input cannot be read or the output not "
+	"written (with --check: when the device description is unfit), 2 for "
+	"bad options or a bad settings file.";
 
 
-static int64
-MonotonicTime()
-{
-	struct timespec now;
-	clock_gettime(CLOCK_MONOTONIC, &now);
-	return (int64)now.tv_sec * 1000000 + now.tv_nsec / 1000;
-}
-
-
-// One line a frame on standard error: the records that came in and those
-// that went out.
-class VerboseLog : public PipelineObserver {
-public:
-	virtual void FrameHandled(const InputRecord* in, size_t inCount,
-		const InputRecord* out, size_t outCount)
-	{
-		std::string line = "in ";
-		line += inCount > 0 ? Describe(in, inCount) : "(end)";
-		line += " -> out ";
-		line += outCount > 0 ? Describe(out, outCount) : "nothing";
-		fprintf(stderr, "%s\n", line.c_str());
-	}
-
-private:
-	static std::string Describe(const InputRecord* records, size_t count)
-	{
-		char time[32];
-		snprintf(time, sizeof(time), "%ld.%06ld:",
-			(long)records[0].input_event_sec,
-			(long)records[0].input_event_usec);
-		std::string text = time;
-		for (size_t i = 0; i < count; i++) {
-			const InputRecord& record = records[i];
-			const char* name = libevdev_event_code_get_name(record.type,
-				record.code);
-			char buffer[64];
-			if (name == NULL) {
-				snprintf(buffer, sizeof(buffer), "%u/%u", record.type,
-					record.code);
-				name = buffer;
-			}
-			text += " ";
-			text += name;
-			if (record.type != EV_SYN || record.value != 0)
-				text += " " + std::to_string(record.value);
-		}
-		return text;
-	}
-};
+static MessageLog gLog(kName);
 
 
 /*!	Standard input and output move to descriptors of their own, closed on
@@ -141,13 +94,47 @@ LoadSettings(const std::string& path, std::string* error)
 {
 	FilterSettings settings = kBuiltinSettings;
 	std::vector<std::string> warnings;
-	if (!LoadSettingsFile(path, &settings, error, &warnings))
+	if (!ReadSettingsWithoutWaiting(path, &settings, error, &warnings))
 		return false;
 	// Likely mistakes are said, and the file is taken anyway.
 	for (const std::string& warning : warnings)
-		fprintf(stderr, "%s\n", warning.c_str());
+		gLog.Say(warning);
 	gSettings = settings;
 	return true;
+}
+
+
+/*!	Milliseconds in decimal, leading zeros and all: "030" is 30, not 24. */
+static std::string
+CheckClickGap(const std::string& text)
+{
+	bool digits = !text.empty() && text.size() <= 9;
+	for (char c : text)
+		digits = digits && c >= '0' && c <= '9';
+	if (!digits || atoi(text.c_str()) > kMaxClickGap) {
+		return "\"" + MessageLog::Escaped(text) + "\" is not a number of "
+			"milliseconds from 0 to " + std::to_string(kMaxClickGap)
+			+ " in decimal";
+	}
+	return "";
+}
+
+
+static const char*
+Describe(int fd)
+{
+	struct stat info;
+	if (fstat(fd, &info) != 0)
+		return "unknown";
+	if (S_ISFIFO(info.st_mode))
+		return "a pipe";
+	if (S_ISSOCK(info.st_mode))
+		return "a socket";
+	if (S_ISCHR(info.st_mode))
+		return isatty(fd) ? "a terminal" : "a device";
+	if (S_ISREG(info.st_mode))
+		return "a file";
+	return "unknown";
 }
 
 
@@ -158,11 +145,11 @@ main(int argc, char** argv)
 
 	std::string settingsPath;
 	std::string hiRes = "on";
-	int clickGap = 30;
+	std::string clickGapText = "30";
 	std::string clipboard = "ctrl";
 	std::string middleClick = "on";
 	std::string commandsUser;
-	bool verbose = false;
+	int verbosity = 0;
 	bool check = false;
 	std::string checkDevice;
 
@@ -174,11 +161,11 @@ main(int argc, char** argv)
 		"units with whole notches alongside, as hi-res mice send it; off: "
 		"whole notches only")
 		->check(CLI::IsMember({ "on", "off" }));
-	app.add_option("--click-gap", clickGap, "Milliseconds between the "
-		"presses and releases of a multi-click and between the steps of a "
-		"key stroke (default 30; libinput takes a release and a press closer "
-		"than 25 ms for the bounce of one click)")
-		->check(CLI::Range(0, 1000));
+	app.add_option("--click-gap", clickGapText, "Milliseconds (0 to 1000, "
+		"in decimal) between the presses and releases of a multi-click and "
+		"between the steps of a key stroke (default 30; libinput takes a "
+		"release and a press closer than 25 ms for the bounce of one click)")
+		->check(CheckClickGap, "MS");
 	app.add_option("--clipboard", clipboard, "ctrl (default): cut, copy and "
 		"paste as Ctrl+X, Ctrl+C, Ctrl+V; keys: as the keys KEY_CUT, "
 		"KEY_COPY, KEY_PASTE")
@@ -199,47 +186,67 @@ main(int argc, char** argv)
 	app.add_option("--check-device", checkDevice, "--check, and check that "
 		"this device description for uinput -c is there and describes a "
 		"mouse (REL_X and REL_Y)");
-	app.add_flag("-v,--verbose", verbose, "One line a frame on standard "
-		"error: the records that came in and those that went out");
+	app.add_flag("-v,--verbose", verbosity, "A summary a second on standard "
+		"error of the frames that came in and the records that went out; "
+		"given twice, a line a frame with those records (SIGUSR1 turns that "
+		"on and off)");
 	app.set_version_flag("--version", std::string(kName) + " "
 		TANDEMIX_VERSION, "Print the version and exit");
+
+	// Usage errors start with the program's name too, as every message.
+	app.failure_message([](const CLI::App*, const CLI::Error& error) {
+		return std::string(kName) + ": " + MessageLog::Escaped(error.what())
+			+ "\n" + kName + ": run with --help for more information\n";
+	});
 
 	int exitStatus;
 	if (!ParseCommandLine(app, argc, argv, kBadUsage, &exitStatus))
 		return exitStatus;
 
+	// Every message from here goes through the log, which never waits.
+	if (!gLog.Open(STDERR_FILENO)) {
+		fprintf(stderr, "%s: cannot set up standard error: %s\n", kName,
+			strerror(errno));
+		return kFailure;
+	}
+
 	int input;
 	int output;
 	if (!TakeStandardStreams(&input, &output)) {
-		fprintf(stderr, "%s: cannot set up standard input and output: %s\n",
-			kName, strerror(errno));
+		gLog.Say(std::string("cannot set up standard input and output: ")
+			+ strerror(errno));
+		gLog.Drain(1000);
 		return kFailure;
 	}
 
 	std::string error;
 	if (!settingsPath.empty() && !LoadSettings(settingsPath, &error)) {
-		fprintf(stderr, "%s\n", error.c_str());
+		// The message names the file first.
+		gLog.Say(error);
+		gLog.Drain(1000);
 		return kBadUsage;
 	}
 	if (!commandsUser.empty()
 		&& !CommandRunner::RunAs(commandsUser, &error)) {
-		fprintf(stderr, "%s: --commands-as: %s\n", kName, error.c_str());
+		gLog.Say("--commands-as: " + error);
+		gLog.Drain(1000);
 		return kBadUsage;
 	}
 	if (check || !checkDevice.empty()) {
+		int status = 0;
 		if (!checkDevice.empty()
 			&& !CheckDeviceDescription(checkDevice, &error)) {
-			fprintf(stderr, "%s: %s\n", kName, error.c_str());
-			return kFailure;
+			gLog.Say(error);
+			status = kFailure;
 		}
-		return 0;
+		gLog.Drain(1000);
+		return status;
 	}
 	CommandRunner::SetReporter([](const std::string& command) {
-		fprintf(stderr, "%s: would run (no --commands-as): %s\n", kName,
-			command.c_str());
+		gLog.Say("would run (no --commands-as): " + command);
 	});
 	CommandRunner::SetLogger([](const std::string& line) {
-		fprintf(stderr, "%s: %s\n", kName, line.c_str());
+		gLog.Say(line);
 	});
 
 	signal(SIGPIPE, SIG_IGN);
@@ -248,116 +255,71 @@ main(int argc, char** argv)
 	sigaddset(&signals, SIGHUP);
 	sigaddset(&signals, SIGTERM);
 	sigaddset(&signals, SIGINT);
+	sigaddset(&signals, SIGUSR1);
 	sigprocmask(SIG_BLOCK, &signals, NULL);
 	int signalFD = signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK);
 	if (signalFD < 0) {
-		fprintf(stderr, "%s: cannot watch for signals: %s\n", kName,
-			strerror(errno));
+		gLog.Say(std::string("cannot watch for signals: ") + strerror(errno));
+		gLog.Drain(1000);
 		return kFailure;
 	}
 
 	TranslatorOptions options;
 	options.hiRes = hiRes == "on";
-	options.gap = (bigtime_t)clickGap * 1000;
+	options.gap = (bigtime_t)atoi(clickGapText.c_str()) * 1000;
 	options.clipboardKeys = clipboard == "keys";
 	options.middleClick = middleClick == "on";
 
 	OutputQueue queue;
 	Pipeline pipeline(&queue);
 	pipeline.SetOptions(options);
+	pipeline.SetClock(&EventLoop::SteadyClock);
 	pipeline.SetWarningHandler([](const std::string& warning) {
-		fprintf(stderr, "%s: %s\n", kName, warning.c_str());
+		gLog.Say(warning);
 	});
-	VerboseLog log;
-	if (verbose)
-		pipeline.SetObserver(&log);
 
-	RawEventReader reader;
-	bool inputOpen = true;
-	int64 lastWrite = MonotonicTime();
-
-	while (true) {
-		// What may go out goes out before anything waits.
-		size_t count;
-		const InputRecord* ready = queue.Ready(&count);
-		if (count > 0) {
-			if (!WriteAll(output, ready, count * sizeof(InputRecord))) {
-				fprintf(stderr, "%s: cannot write the events: %s\n", kName,
-					strerror(errno));
-				return kFailure;
-			}
-			queue.TakeReady();
-			lastWrite = MonotonicTime();
-		}
-
-		int timeout = -1;
-		if (queue.IsWaiting()) {
-			int64 due = lastWrite + queue.NextGap();
-			int64 now = MonotonicTime();
-			if (due <= now) {
-				queue.Release();
-				continue;
-			}
-			timeout = (int)((due - now + 999) / 1000);
-		} else if (!inputOpen)
-			break;
-
-		struct pollfd watched[2] = {
-			{ signalFD, POLLIN, 0 },
-			{ input, POLLIN, 0 },
-		};
-		int result = poll(watched, inputOpen ? 2 : 1, timeout);
-		if (result < 0) {
-			if (errno == EINTR)
-				continue;
-			fprintf(stderr, "%s: poll: %s\n", kName, strerror(errno));
-			return kFailure;
-		}
-
-		if ((watched[0].revents & POLLIN) != 0) {
-			struct signalfd_siginfo info;
-			while (read(signalFD, &info, sizeof(info)) == sizeof(info)) {
-				if (info.ssi_signo == SIGHUP) {
-					if (settingsPath.empty())
-						continue;
-					if (LoadSettings(settingsPath, &error)) {
-						fprintf(stderr, "%s: read %s again\n", kName,
-							settingsPath.c_str());
-					} else {
-						fprintf(stderr, "%s: keeping the settings in use: "
-							"%s\n", kName, error.c_str());
-					}
-				} else if (inputOpen) {
-					// As at the end of the input.
-					inputOpen = false;
-					pipeline.Finish();
-				}
-			}
-		}
-
-		if (inputOpen && (watched[1].revents & (POLLIN | POLLHUP | POLLERR))
-				!= 0) {
-			RawEventReader::Status status = reader.Read(input);
-			if (status == RawEventReader::kError) {
-				fprintf(stderr, "%s: cannot read the events: %s\n", kName,
-					strerror(reader.Error()));
-			}
-			if (status == RawEventReader::kError
-				|| status == RawEventReader::kEndOfFile) {
-				if (reader.PendingBytes() > 0) {
-					fprintf(stderr, "%s: the input ended %zu bytes into a "
-						"record; those are dropped\n", kName,
-						reader.PendingBytes());
-				}
-				inputOpen = false;
-				pipeline.Finish();
-				continue;
-			}
-			const InputRecord* records = reader.Events();
-			for (size_t i = 0; i < reader.CountEvents(); i++)
-				pipeline.Process(records[i]);
-		}
+	EventLoop loop(&pipeline, &queue, &gLog);
+	loop.SetInput(input);
+	loop.SetSignals(signalFD);
+	if (!loop.SetOutput(output)) {
+		gLog.Say(std::string("cannot set up standard output: ")
+			+ strerror(errno));
+		gLog.Drain(1000);
+		return kFailure;
 	}
+	ActivityLog activity(&gLog);
+	if (verbosity > 0) {
+		activity.SetDetail(verbosity > 1);
+		loop.SetActivity(&activity);
+	}
+	loop.SetReloader([&settingsPath, &error]() {
+		if (settingsPath.empty()) {
+			gLog.Say("SIGHUP: no settings file to read again (no -c)");
+			return;
+		}
+		if (LoadSettings(settingsPath, &error))
+			gLog.Say("read " + settingsPath + " again");
+		else
+			gLog.Say("keeping the settings in use: " + error);
+	});
 
-	return 0;
+	// What it runs with, in one line.
+	std::string start = std::string("version ") + TANDEMIX_VERSION
+		+ "; settings "
+		+ (settingsPath.empty() ? std::string("built in") : settingsPath)
+		+ "; out on standard output (" + Describe(output) + "), for a "
+		"virtual copy of the mouse: the wheel "
+		+ (options.hiRes ? "in hi-res units with whole notches" :
+			"in whole notches only")
+		+ ", clicks and key strokes " + std::to_string(options.gap / 1000)
+		+ " ms apart, clipboard as "
+		+ (options.clipboardKeys ? "KEY_CUT, KEY_COPY, KEY_PASTE"
+			: "Control+X, C, V")
+		+ ", middle clicks " + (options.middleClick ? "on" : "off")
+		+ ", shell commands "
+		+ (commandsUser.empty() ? std::string("only reported")
+			: "run as " + commandsUser);
+	gLog.Say(start);
+
+	return loop.Run();
 }

@@ -8,6 +8,11 @@
 
 
 OutputQueue::OutputQueue()
+	:
+	fSentBytes(0),
+	fCount(0),
+	fBacklog(0),
+	fDroppedGaps(0)
 {
 	fRuns.push_back(Run());
 	fRuns.back().gap = 0;
@@ -19,6 +24,7 @@ void
 OutputQueue::Append(const InputRecord& record)
 {
 	fRuns.back().records.push_back(record);
+	fCount++;
 }
 
 
@@ -27,12 +33,21 @@ OutputQueue::Append(const InputRecord* records, size_t count)
 {
 	std::vector<InputRecord>& run = fRuns.back().records;
 	run.insert(run.end(), records, records + count);
+	fCount += count;
 }
 
 
 void
 OutputQueue::Wait(bigtime_t gap)
 {
+	if (gap <= 0)
+		return;
+	if (fBacklog + gap > kMaxBacklog) {
+		fDroppedGaps++;
+		return;
+	}
+	fBacklog += gap;
+
 	Run run;
 	run.gap = gap;
 	if (!fSpare.empty()) {
@@ -46,16 +61,43 @@ OutputQueue::Wait(bigtime_t gap)
 const InputRecord*
 OutputQueue::Ready(size_t* count) const
 {
+	// Records of which a part went out are not handed out again.
 	const Run& front = fRuns.front();
-	*count = front.records.size();
-	return front.records.data();
+	size_t sent = (fSentBytes + sizeof(InputRecord) - 1) / sizeof(InputRecord);
+	*count = front.records.size() - sent;
+	return front.records.data() + sent;
 }
 
 
 void
 OutputQueue::TakeReady()
 {
-	fRuns.front().records.clear();
+	std::vector<InputRecord>& front = fRuns.front().records;
+	fCount -= front.size() - fSentBytes / sizeof(InputRecord);
+	front.clear();
+	fSentBytes = 0;
+}
+
+
+const void*
+OutputQueue::ReadyBytes(size_t* size) const
+{
+	const Run& front = fRuns.front();
+	*size = front.records.size() * sizeof(InputRecord) - fSentBytes;
+	return reinterpret_cast<const char*>(front.records.data()) + fSentBytes;
+}
+
+
+void
+OutputQueue::TakeBytes(size_t size)
+{
+	if (fSentBytes + size >= fRuns.front().records.size() * sizeof(InputRecord)) {
+		TakeReady();
+		return;
+	}
+	fCount -= (fSentBytes + size) / sizeof(InputRecord)
+		- fSentBytes / sizeof(InputRecord);
+	fSentBytes += size;
 }
 
 
@@ -74,12 +116,30 @@ OutputQueue::Release()
 
 	// Whatever the first run still holds goes out before the next one.
 	Run& next = fRuns[1];
+	fBacklog -= next.gap;
 	Run& front = fRuns.front();
 	front.records.insert(front.records.end(), next.records.begin(),
 		next.records.end());
 	next.records.clear();
 	fSpare.push_back(std::move(next.records));
 	fRuns.erase(fRuns.begin() + 1);
+}
+
+
+void
+OutputQueue::ReleaseAll()
+{
+	while (IsWaiting())
+		Release();
+}
+
+
+uint32
+OutputQueue::TakeDroppedGaps()
+{
+	uint32 count = fDroppedGaps;
+	fDroppedGaps = 0;
+	return count;
 }
 
 
@@ -93,8 +153,5 @@ OutputQueue::IsEmpty() const
 size_t
 OutputQueue::CountRecords() const
 {
-	size_t count = 0;
-	for (const Run& run : fRuns)
-		count += run.records.size();
-	return count;
+	return fCount;
 }

@@ -18,7 +18,10 @@
 	gather in one run, so that a whole batch of frames takes one write. A
 	frame that has to wait a while after the one before it (the next click
 	of a multi-click, the next step of a key stroke) starts a run of its own,
-	and every record after it waits behind it.
+	and every record after it waits behind it. The gaps waiting add up to at
+	most kMaxBacklog: beyond it, a gap is left out (the records go out with
+	those before them) and counted, so that a burst of multi-clicks cannot
+	hold back all input that follows.
 */
 class OutputQueue {
 public:
@@ -36,6 +39,11 @@ public:
 			const InputRecord*	Ready(size_t* count) const;
 			// They went out.
 			void				TakeReady();
+			// The same in bytes, for writes that take only part: what is
+			// left of the records that may go out, and how much of it
+			// went.
+			const void*			ReadyBytes(size_t* size) const;
+			void				TakeBytes(size_t size);
 
 			// Whether records wait behind a gap; the first gap.
 			bool				IsWaiting() const
@@ -43,6 +51,13 @@ public:
 			bigtime_t			NextGap() const;
 			// The gap has passed: the next run may go out.
 			void				Release();
+			// Every run may go out now, the gaps left out.
+			void				ReleaseAll();
+
+			// The gaps still to wait, added up.
+			bigtime_t			Backlog() const { return fBacklog; }
+			// How many gaps were left out since the last call.
+			uint32				TakeDroppedGaps();
 
 			bool				IsEmpty() const;
 			size_t				CountRecords() const;
@@ -57,7 +72,16 @@ private:
 				// the first may go out; each one after waits its gap after
 				// the one before has gone
 			std::vector<std::vector<InputRecord> > fSpare;
+			size_t				fSentBytes;
+				// of the first run's records
+			size_t				fCount;
+				// records not yet wholly sent
+			bigtime_t			fBacklog;
+			uint32				fDroppedGaps;
 };
+
+
+static const bigtime_t kMaxBacklog = 1000000;
 
 
 #endif	// _OUTPUT_QUEUE_H

@@ -48,6 +48,7 @@ Pipeline::Pipeline(OutputQueue* output)
 	fTranslator(output),
 	fMove(B_MOUSE_MOVED),
 	fObserver(NULL),
+	fClock(NULL),
 	fButtonsBefore(0)
 {
 	fModel.AddFilter(&fFilter);
@@ -79,9 +80,28 @@ Pipeline::SetObserver(PipelineObserver* observer)
 
 
 void
-Pipeline::Process(const InputRecord& record)
+Pipeline::Process(const InputRecord& given)
 {
+	// The kernel takes any key value but 0 (up) and 2 (a repeat) for a
+	// press; so does everything after.
+	InputRecord record = given;
+	if (record.type == EV_KEY && record.value != 0 && record.value != 2)
+		record.value = 1;
+	// A key let go after SYN_DROPPED that repeats was held all along.
+	if (record.type == EV_KEY && record.value == 2
+		&& fFramer.WasLetGo(record.code))
+		record.value = 1;
+
 	switch (fFramer.Add(record)) {
+		case Framer::kResync:
+		{
+			std::vector<InputRecord> records;
+			fFramer.TakeResync(&records);
+			for (const InputRecord& resync : records)
+				Process(resync);
+			break;
+		}
+
 		case Framer::kKept:
 		case Framer::kDropped:
 			break;
@@ -115,7 +135,7 @@ void
 Pipeline::_HandleFrame(const Frame& frame)
 {
 	sInputTime = frame.Time();
-	fTranslator.SetTime(sInputTime);
+	fTranslator.SetTime(sInputTime, fClock != NULL ? fClock() : sInputTime);
 
 	BMessage* events[kGroupCount];
 	RecordGroup groups[kGroupCount];
@@ -181,7 +201,7 @@ void
 Pipeline::_HandleModifierKey(const InputRecord& record)
 {
 	sInputTime = RecordTime(record);
-	fTranslator.SetTime(sInputTime);
+	fTranslator.SetTime(sInputTime, fClock != NULL ? fClock() : sInputTime);
 
 	BMessage* event = fModifierKeys.Change(record);
 	if (event == NULL) {

@@ -36,7 +36,9 @@ public:
 	through the input server with the filter (the events of a frame as one
 	batch, as Haiku's event loop takes a report's events together), and translated back into
 	records, which wait in the output queue. The filter's clock reads the
-	time of the frame being handled. There is one pipeline a process: the
+	time of the frame being handled. A key's value other than 0 (up) and 2
+	(a repeat) is a press, as the kernel takes it, and goes on as 1. There
+	is one pipeline a process: the
 	filter keeps its settings and state in globals.
 */
 class Pipeline {
@@ -49,6 +51,12 @@ public:
 									EventTranslator::WarningHandler handler)
 									{ fTranslator.SetWarningHandler(handler); }
 			void				SetObserver(PipelineObserver* observer);
+			// The clock the gaps between the changes of a key or button are
+			// measured on, in microseconds: the program's own steady clock,
+			// since the input's may step back. Without one, the input's
+			// times.
+			void				SetClock(bigtime_t (*clock)())
+									{ fClock = clock; }
 
 			void				Process(const InputRecord& record);
 
@@ -77,6 +85,7 @@ private:
 			BMessage			fMove;
 				// moves the translator's pointer
 			PipelineObserver*	fObserver;
+			bigtime_t			(*fClock)();
 			MiddleClick			fMiddleClick;
 			int32				fButtonsBefore;
 				// the physical buttons after the last frame

@@ -115,9 +115,47 @@ const StreamCase kBuiltinCases[] = {
 	{ "after SYN_DROPPED everything to the next report is dropped",
 		"REL_X 1 | SYN_DROPPED | REL_X 5 | REL_X 3",
 		"REL_X 1 | REL_X 3" },
-	{ "a frame cut by SYN_DROPPED is kept as far as it got",
+	{ "a frame cut by SYN_DROPPED is kept as far as it got; the report "
+		"after it does not show the button down, so it is let go, and its "
+		"own release later is not sent again",
 		"BTN_LEFT 1, SYN_DROPPED, REL_X 5 | BTN_LEFT 0",
-		"BTN_LEFT 1 | BTN_LEFT 0" },
+		"BTN_LEFT 1 | BTN_LEFT 0 | SYN_REPORT" },
+	{ "a button's release lost with SYN_DROPPED: let go after the report "
+			"that does not show it down",
+		"BTN_LEFT 1 | SYN_DROPPED | REL_X 5 | REL_X 1",
+		"BTN_LEFT 1 | BTN_LEFT 0 | REL_X 1" },
+	{ "a button the report after SYN_DROPPED shows down stays down",
+		"BTN_LEFT 1 | SYN_DROPPED | BTN_LEFT 1, REL_X 5 | REL_X 1 | "
+		"BTN_LEFT 0",
+		"BTN_LEFT 1 | REL_X 1 | BTN_LEFT 0" },
+	{ "Control's release lost with SYN_DROPPED: the next notch is a tenth "
+			"again",
+		"KEY_LEFTCTRL 1 | SYN_DROPPED | REL_X 5 | REL_WHEEL 1",
+		"KEY_LEFTCTRL 1 | KEY_LEFTCTRL 0 | REL_WHEEL_HI_RES 60" },
+	{ "Option's release lost with SYN_DROPPED: the middle button scrolls "
+			"again",
+		"KEY_RIGHTMETA 1 | SYN_DROPPED | REL_Y 1 | BTN_MIDDLE 1 | REL_X 10 | "
+		"BTN_MIDDLE 0",
+		"KEY_RIGHTMETA 1 | KEY_RIGHTMETA 0 | REL_HWHEEL 1, REL_HWHEEL_HI_RES 120" },
+	{ "a key let go after SYN_DROPPED that repeats was held: it comes back "
+			"down",
+		"KEY_LEFTSHIFT 1 | SYN_DROPPED | REL_X 5 | KEY_LEFTSHIFT 2 | "
+		"REL_WHEEL 1 | KEY_LEFTSHIFT 0",
+		"KEY_LEFTSHIFT 1 | KEY_LEFTSHIFT 0 | KEY_LEFTSHIFT 1 | "
+		"REL_HWHEEL_HI_RES -60 | KEY_LEFTSHIFT 0" },
+	{ "the lost releases of several keys, modifier keys first",
+		"KEY_LEFTSHIFT 1 | BTN_RIGHT 1 | KEY_A 1 | SYN_DROPPED | REL_X 5 | "
+		"REL_X 1",
+		"KEY_LEFTSHIFT 1 | BTN_RIGHT 1 | KEY_A 1 | "
+		"KEY_LEFTSHIFT 0, KEY_A 0, BTN_RIGHT 0 | REL_X 1" },
+	{ "a key value other than 0, 1 and 2 is a press, as the kernel takes "
+			"it: the middle button scrolls",
+		"BTN_MIDDLE 5 | REL_X 10 | BTN_MIDDLE 0", "REL_HWHEEL 1, REL_HWHEEL_HI_RES 120" },
+	{ "... and Control picks its factor",
+		"KEY_LEFTCTRL -1 | REL_WHEEL 1 | KEY_LEFTCTRL 0", "KEY_LEFTCTRL 1 | REL_WHEEL 1, REL_WHEEL_HI_RES 120 | "
+		"KEY_LEFTCTRL 0" },
+	{ "... and such keys are let go at the end",
+		"BTN_SIDE 7 | KEY_A -3", "BTN_SIDE 1 | KEY_A 1 | KEY_A 0, BTN_SIDE 0" },
 	{ "a press and release in one frame are both kept",
 		"BTN_LEFT 1, BTN_LEFT 0", "BTN_LEFT 1 | BTN_LEFT 0" },
 	{ "whatever is down at the end is let go", "BTN_LEFT 1 | KEY_A 1",
@@ -231,6 +269,11 @@ const SettingsCase kSettingsCases[] = {
 	{ "without hi-res only whole notches", 0, "PRIMARY_MOUSE_BUTTON", false,
 		false, "REL_WHEEL 4 | REL_WHEEL 4 | REL_WHEEL 4 | REL_HWHEEL -10",
 		"REL_WHEEL 1 | REL_HWHEEL -1" },
+	{ "without hi-res no hi-res count goes on, also in frames the filter "
+			"leaves alone", 0, "PRIMARY_MOUSE_BUTTON", false, false,
+		"KEY_LEFTMETA 1 | REL_WHEEL 1, REL_WHEEL_HI_RES 120 | "
+		"REL_WHEEL_HI_RES 60, REL_X 1 | REL_HWHEEL_HI_RES 30 | KEY_LEFTMETA 0",
+		"KEY_LEFTMETA 1 | REL_WHEEL 1 | REL_X 1 | KEY_LEFTMETA 0" },
 };
 
 

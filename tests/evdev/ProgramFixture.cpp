@@ -27,9 +27,12 @@ Now()
 }
 
 
-RunningProgram::RunningProgram(const std::vector<std::string>& arguments)
+RunningProgram::RunningProgram(const std::vector<std::string>& arguments,
+	uint32 flags)
 	:
-	fStatus(-1)
+	fStatus(-1),
+	fReadOutput(true),
+	fReadErrors(true)
 {
 	int input[2];
 	int output[2];
@@ -51,6 +54,8 @@ RunningProgram::RunningProgram(const std::vector<std::string>& arguments)
 		_exit(127);
 	}
 	close(input[0]);
+	if ((flags & kNonBlockingOutput) != 0)
+		fcntl(output[1], F_SETFL, O_NONBLOCK);
 	close(output[1]);
 	close(errors[1]);
 	fInput = input[1];
@@ -85,6 +90,25 @@ RunningProgram::Write(const std::vector<InputRecord>& records)
 		return;
 	if (written != (ssize_t)size)
 		throw std::runtime_error("write");
+}
+
+
+size_t
+RunningProgram::WriteWhatFits(const std::vector<InputRecord>& records)
+{
+	int flags = fcntl(fInput, F_GETFL);
+	fcntl(fInput, F_SETFL, flags | O_NONBLOCK);
+	const char* bytes = reinterpret_cast<const char*>(records.data());
+	size_t size = records.size() * sizeof(InputRecord);
+	size_t done = 0;
+	while (done < size) {
+		ssize_t written = write(fInput, bytes + done, size - done);
+		if (written <= 0)
+			break;
+		done += (size_t)written;
+	}
+	fcntl(fInput, F_SETFL, flags);
+	return done;
 }
 
 
@@ -158,15 +182,15 @@ void
 RunningProgram::_Poll(int timeout)
 {
 	struct pollfd watched[2] = {
-		{ fOutput, POLLIN, 0 },
-		{ fErrorFD, POLLIN, 0 },
+		{ fReadOutput ? fOutput : -1, POLLIN, 0 },
+		{ fReadErrors ? fErrorFD : -1, POLLIN, 0 },
 	};
 	if (poll(watched, 2, timeout < 0 ? 0 : timeout) <= 0)
 		return;
 
 	char buffer[65536];
 	ssize_t bytes;
-	if (fOutput >= 0) {
+	if (fOutput >= 0 && fReadOutput) {
 		while ((bytes = read(fOutput, buffer, sizeof(buffer))) > 0)
 			fOutputBytes.append(buffer, bytes);
 		size_t whole = fOutputBytes.size() / sizeof(InputRecord);
@@ -176,6 +200,7 @@ RunningProgram::_Poll(int timeout)
 				whole * sizeof(InputRecord));
 		}
 	}
-	while ((bytes = read(fErrorFD, buffer, sizeof(buffer))) > 0)
+	while (fReadErrors
+		&& (bytes = read(fErrorFD, buffer, sizeof(buffer))) > 0)
 		fErrors.append(buffer, bytes);
 }

@@ -19,14 +19,29 @@
 */
 class RunningProgram {
 public:
+			enum {
+				kNonBlockingOutput = 1
+					// its standard output does not block
+			};
+
 								RunningProgram(
-									const std::vector<std::string>& arguments);
+									const std::vector<std::string>& arguments,
+									uint32 flags = 0);
 								~RunningProgram();
 
 			void				Write(const std::vector<InputRecord>& records);
+			// Writes as much of \a records as the pipe takes now; returns
+			// how many bytes went.
+			size_t				WriteWhatFits(
+									const std::vector<InputRecord>& records);
 			void				CloseInput();
 			void				CloseOutput();
 			void				Signal(int signal);
+			// From now on its output, or its standard error, is not read: a
+			// reader that stopped reading.
+			void				StopReadingOutput() { fReadOutput = false; }
+			void				StopReadingErrors() { fReadErrors = false; }
+			void				ReadAgain() { fReadOutput = true; }
 
 			// Reads output records until \a count have come or \a timeout
 			// milliseconds have passed; returns all read so far.
@@ -52,6 +67,8 @@ private:
 			std::string			fOutputBytes;
 			std::string			fErrors;
 			int					fStatus;
+			bool				fReadOutput;
+			bool				fReadErrors;
 };
 
 

@@ -12,11 +12,16 @@
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <fstream>
 
 #include "ProgramFixture.h"
+#include "Settings.h"
+#include "SettingsJson.h"
 #include "ShellSupport.h"
 #include "StreamText.h"
 
@@ -37,6 +42,45 @@ protected:
 	{
 		options.insert(options.begin(), TANDEMIX_EVDEV);
 		return options;
+	}
+
+	// The messages after the line it says at start, which must be there.
+	static std::string AfterStart(const std::string& errors)
+	{
+		const std::string start = "tandemix-evdev: version ";
+		size_t end = errors.find('\n');
+		if (errors.compare(0, start.size(), start) != 0
+			|| end == std::string::npos)
+			return "(no start line) " + errors;
+		return errors.substr(end + 1);
+	}
+
+	// A settings file with \a command for chord \a chord.
+	std::string CommandSettings(int32 chord, const char* command)
+	{
+		FilterSettings settings = kBuiltinSettings;
+		strncpy(settings.cmd[chord], command, kCommandSize - 1);
+		settings.swallowclick[chord] = false;
+		return WriteSettings("command.json", SettingsToJson(settings));
+	}
+
+	static int64 Milliseconds()
+	{
+		struct timespec now;
+		clock_gettime(CLOCK_MONOTONIC, &now);
+		return (int64)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+	}
+
+	// Motion frames, a millisecond apart.
+	static std::vector<InputRecord> Motion(size_t frames)
+	{
+		std::vector<InputRecord> records;
+		for (size_t i = 0; i < frames; i++) {
+			bigtime_t time = 1000000 + (bigtime_t)i * 1000;
+			records.push_back(MakeRecord(time, EV_REL, REL_X, 1));
+			records.push_back(MakeRecord(time, EV_SYN, SYN_REPORT, 0));
+		}
+		return records;
 	}
 
 	TempFolder			fFolder;
@@ -103,6 +147,10 @@ TEST_F(ProgramTest, BadOptionsAreRefused)
 	const std::vector<std::vector<std::string> > cases = {
 		{ "--hires", "maybe" },
 		{ "--click-gap", "-1" },
+		{ "--click-gap", "0x1e" },
+		{ "--click-gap", "1e3" },
+		{ "--click-gap", "1001" },
+		{ "--click-gap", "" },
 		{ "--clipboard", "mouse" },
 		{ "--middle-click", "sometimes" },
 		{ "--commands-as", "root" },
@@ -112,6 +160,21 @@ TEST_F(ProgramTest, BadOptionsAreRefused)
 	for (const std::vector<std::string>& options : cases) {
 		RunningProgram program(Command(options));
 		EXPECT_EQ(program.Wait(), 2) << options[0] << " " << options[1];
+		// Every line of the message names the program.
+		std::string errors = program.Errors();
+		if (options[0] == "--click-gap" && options[1] == "0x1e") {
+			EXPECT_NE(errors.find("tandemix-evdev: --click-gap: \"0x1e\" is "
+				"not a number of milliseconds from 0 to 1000 in decimal"),
+				std::string::npos) << errors;
+		}
+		EXPECT_FALSE(errors.empty()) << options[0] << " " << options[1];
+		for (size_t start = 0; start < errors.size();
+				start = errors.find('\n', start) + 1) {
+			EXPECT_EQ(errors.compare(start, 16, "tandemix-evdev: "), 0)
+				<< options[0] << " " << options[1] << ": " << errors;
+			if (errors.find('\n', start) == std::string::npos)
+				break;
+		}
 	}
 }
 
@@ -230,11 +293,72 @@ TEST_F(ProgramTest, VerboseSaysWhatCameInAndWentOut)
 	program.Write(StreamRecords("BTN_MIDDLE 1 | REL_X 10"));
 	program.CloseInput();
 	EXPECT_EQ(program.Wait(), 0);
-	EXPECT_EQ(program.Errors(),
-		"in 1.000000: BTN_MIDDLE 1 SYN_REPORT -> out nothing\n"
-		"in 1.010000: REL_X 10 SYN_REPORT -> out 1.010000: REL_HWHEEL 1 "
-		"REL_HWHEEL_HI_RES 120 SYN_REPORT\n"
-		"in (end) -> out nothing\n");
+	EXPECT_EQ(AfterStart(program.Errors()),
+		"tandemix-evdev: 2 frames came in (4 records), 3 records went out\n");
+}
+
+
+TEST_F(ProgramTest, VerboseTwiceOrSigusr1SaysEveryFrame)
+{
+	const char* const kFrames =
+		"tandemix-evdev: in 1.000000: BTN_MIDDLE 1 SYN_REPORT -> out nothing\n"
+		"tandemix-evdev: in 1.010000: REL_X 10 SYN_REPORT -> out 1.010000: "
+		"REL_HWHEEL 1 REL_HWHEEL_HI_RES 120 SYN_REPORT\n"
+		"tandemix-evdev: in (end) -> out nothing\n";
+	{
+		RunningProgram program(Command({ "-vv" }));
+		program.Write(StreamRecords("BTN_MIDDLE 1 | REL_X 10"));
+		program.CloseInput();
+		EXPECT_EQ(program.Wait(), 0);
+		EXPECT_EQ(AfterStart(program.Errors()), kFrames);
+	}
+	{
+		RunningProgram program(Command({ "-v" }));
+		ASSERT_TRUE(program.WaitForError("version "));
+		program.Signal(SIGUSR1);
+		ASSERT_TRUE(program.WaitForError("SIGUSR1: a line a frame"));
+		program.Write(StreamRecords("BTN_MIDDLE 1 | REL_X 10"));
+		program.CloseInput();
+		EXPECT_EQ(program.Wait(), 0);
+		EXPECT_EQ(AfterStart(program.Errors()), std::string("tandemix-evdev: "
+			"SIGUSR1: a line a frame from now on\n") + kFrames);
+	}
+}
+
+
+TEST_F(ProgramTest, VerboseSaysASummaryAtMostOnceASecond)
+{
+	RunningProgram program(Command({ "-v" }));
+	int64 start = Milliseconds();
+	while (Milliseconds() - start < 2500) {
+		program.Write(Motion(10));
+		program.ReadRecords(program.ReadRecords(0, 0).size() + 20, 100);
+	}
+	program.CloseInput();
+	EXPECT_EQ(program.Wait(), 0);
+	std::string errors = AfterStart(program.Errors());
+	size_t lines = 0;
+	for (char c : errors)
+		lines += c == '\n';
+	// Some 120 frames, said in two to four lines.
+	EXPECT_GE(lines, 2u) << errors;
+	EXPECT_LE(lines, 4u) << errors;
+}
+
+
+TEST_F(ProgramTest, StartLineSaysWhatItRunsWith)
+{
+	std::string path = WriteSettings("s.json", "{\"factorY\": [1, 1]}");
+	RunningProgram program(Command({ "-c", path, "--hires", "off",
+		"--click-gap", "030", "--clipboard", "keys", "--middle-click",
+		"off" }));
+	program.CloseInput();
+	EXPECT_EQ(program.Wait(), 0);
+	EXPECT_EQ(program.Errors(), "tandemix-evdev: version " TANDEMIX_VERSION
+		"; settings " + path + "; out on standard output (a pipe), for a "
+		"virtual copy of the mouse: the wheel in whole notches only, clicks "
+		"and key strokes 30 ms apart, clipboard as KEY_CUT, KEY_COPY, "
+		"KEY_PASTE, middle clicks off, shell commands only reported\n");
 }
 
 
@@ -245,8 +369,180 @@ TEST_F(ProgramTest, ShellCommandsAreOnlyReportedByDefault)
 		"BTN_LEFT 0"));
 	program.CloseInput();
 	EXPECT_EQ(program.Wait(), 0);
-	EXPECT_EQ(program.Errors(), "tandemix-evdev: would run (no --commands-as):"
-		" beep\n");
+	EXPECT_EQ(AfterStart(program.Errors()), "tandemix-evdev: would run (no "
+		"--commands-as): beep\n");
+}
+
+
+TEST_F(ProgramTest, ControlCharactersInMessagesAreEscaped)
+{
+	std::string path = CommandSettings(1, "echo a\ntandemix-evdev: forged\x1b[2J");
+	RunningProgram program(Command({ "-c", path }));
+	program.Write(StreamRecords("BTN_LEFT 1 | BTN_RIGHT 1 | BTN_RIGHT 0 | "
+		"BTN_LEFT 0"));
+	program.CloseInput();
+	EXPECT_EQ(program.Wait(), 0);
+	EXPECT_EQ(AfterStart(program.Errors()), "tandemix-evdev: would run (no "
+		"--commands-as): echo a\\ntandemix-evdev: forged\\x1b[2J\n");
+}
+
+
+TEST_F(ProgramTest, AReadErrorOnTheInputEndsItWithStatus1)
+{
+	// A folder opens for reading, and every read of it fails.
+	std::string command = std::string(TANDEMIX_EVDEV) + " < / > /dev/null 2> "
+		+ fFolder.File("errors");
+	int status = system(command.c_str());
+	ASSERT_TRUE(WIFEXITED(status));
+	EXPECT_EQ(WEXITSTATUS(status), 1);
+	std::ifstream errors(fFolder.File("errors"));
+	std::string text((std::istreambuf_iterator<char>(errors)),
+		std::istreambuf_iterator<char>());
+	EXPECT_NE(text.find("tandemix-evdev: cannot read the events: Is a "
+		"directory"), std::string::npos) << text;
+}
+
+
+// What a reader of the output or of the messages that stops reading, or a
+// FIFO in place of the settings file, must never do: keep the program from
+// answering SIGTERM, or from letting go of what is down as far as the output
+// takes it.
+TEST_F(ProgramTest, SigtermEndsItWithinASecondWhenNobodyReadsTheOutput)
+{
+	for (int signal : { SIGTERM, SIGINT }) {
+		RunningProgram program(Command({}));
+		program.Write(StreamRecords("BTN_LEFT 1"));
+		ASSERT_EQ(program.ReadRecords(2).size(), 2u);
+		program.StopReadingOutput();
+		// Until the program stops reading: its output pipe, its queue and
+		// its input pipe are full.
+		std::vector<InputRecord> motion = Motion(4096);
+		int64 start = Milliseconds();
+		int64 lastProgress = start;
+		size_t written = 0;
+		while (Milliseconds() - lastProgress < 300
+			&& Milliseconds() - start < 5000) {
+			size_t bytes = program.WriteWhatFits(motion);
+			written += bytes;
+			if (bytes > 0)
+				lastProgress = Milliseconds();
+			usleep(10000);
+		}
+		ASSERT_GT(written, 256u * 1024) << "the program read everything";
+		usleep(100000);
+
+		int64 sent = Milliseconds();
+		program.Signal(signal);
+		EXPECT_EQ(program.Wait(3000), 1) << signal;
+		EXPECT_LT(Milliseconds() - sent, 2000) << signal;
+		EXPECT_TRUE(program.WaitForError("records not written", 0))
+			<< program.Errors();
+	}
+}
+
+
+TEST_F(ProgramTest, ReleasesGoOutAsFarAsTheOutputTakesThem)
+{
+	// The output is slow, not stuck: everything goes out, the release last.
+	RunningProgram program(Command({}));
+	program.Write(StreamRecords("BTN_LEFT 1"));
+	ASSERT_EQ(program.ReadRecords(2).size(), 2u);
+	program.StopReadingOutput();
+	std::vector<InputRecord> motion = Motion(2000);
+	program.Write(motion);
+	usleep(200000);
+	program.Signal(SIGTERM);
+	usleep(200000);
+	program.ReadAgain();
+	EXPECT_EQ(program.Wait(3000), 0);
+	const std::vector<InputRecord>& out = program.ReadRecords(0, 0);
+	ASSERT_EQ(out.size(), 2 + motion.size() + 2);
+	EXPECT_EQ(StreamText(std::vector<InputRecord>(out.end() - 2, out.end())),
+		"BTN_LEFT 0");
+}
+
+
+TEST_F(ProgramTest, NobodyReadingItsMessagesKeepsItGoing)
+{
+	RunningProgram program(Command({ "-vv" }));
+	program.StopReadingErrors();
+	// Each frame is a line of the log, far more than a pipe holds.
+	std::vector<InputRecord> motion = Motion(20000);
+	for (size_t i = 0; i < motion.size(); i += 2000) {
+		program.Write(std::vector<InputRecord>(motion.begin() + i,
+			motion.begin() + i + 2000));
+		program.ReadRecords(i + 2000, 5000);
+	}
+	EXPECT_EQ(program.ReadRecords(motion.size(), 5000).size(), motion.size());
+	int64 sent = Milliseconds();
+	program.Signal(SIGTERM);
+	EXPECT_EQ(program.Wait(3000), 0);
+	EXPECT_LT(Milliseconds() - sent, 2000);
+}
+
+
+TEST_F(ProgramTest, AFifoInPlaceOfTheSettingsFileIsNotWaitedFor)
+{
+	std::string path = WriteSettings("s.json", "{\"factorY\": [1, 1]}");
+	RunningProgram program(Command({ "-c", path }));
+	ASSERT_TRUE(program.WaitForError("version "));
+	ASSERT_EQ(unlink(path.c_str()), 0);
+	ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+	program.Signal(SIGHUP);
+	EXPECT_TRUE(program.WaitForError("keeping the settings in use: " + path
+		+ ": cannot be read: not a regular file")) << program.Errors();
+	program.Write(StreamRecords("REL_WHEEL -1"));
+	EXPECT_EQ(StreamText(program.ReadRecords(3)),
+		"REL_WHEEL -1, REL_WHEEL_HI_RES -120");
+	program.Signal(SIGTERM);
+	EXPECT_EQ(program.Wait(), 0);
+}
+
+
+TEST_F(ProgramTest, ANonBlockingOutputIsWaitedFor)
+{
+	// Far more than the output pipe holds, but not more than the program
+	// queues.
+	RunningProgram program(Command({}), RunningProgram::kNonBlockingOutput);
+	program.StopReadingOutput();
+	std::vector<InputRecord> motion = Motion(5000);
+	program.Write(motion);
+	usleep(200000);
+	program.ReadAgain();
+	EXPECT_EQ(program.ReadRecords(motion.size(), 5000).size(), motion.size());
+	program.CloseInput();
+	EXPECT_EQ(program.Wait(), 0) << program.Errors();
+}
+
+
+TEST_F(ProgramTest, ClickGapsWaitAtMostASecondAndSigtermIsPrompt)
+{
+	// Twenty chords of sixteen clicks each would hold back everything after
+	// them for some 19 s.
+	std::string path = CommandSettings(1, "TERTIARY_MOUSE_BUTTON 16");
+	RunningProgram program(Command({ "-c", path }));
+	std::string chords;
+	for (int i = 0; i < 20; i++)
+		chords += "BTN_LEFT 1 | BTN_RIGHT 1 | BTN_RIGHT 0 | BTN_LEFT 0 | ";
+	program.Write(StreamRecords(chords + "REL_Y 7"));
+	int64 start = Milliseconds();
+	while (Milliseconds() - start < 2500) {
+		const std::vector<InputRecord>& out = program.ReadRecords(
+			program.ReadRecords(0, 0).size() + 1, 50);
+		if (!out.empty() && out[out.size() - 2].code == REL_Y)
+			break;
+	}
+	EXPECT_LT(Milliseconds() - start, 2000) << "the motion after the chords "
+		"waited too long";
+	EXPECT_TRUE(program.WaitForError("gaps between clicks or key strokes left "
+		"out", 2000)) << program.Errors();
+
+	program.Write(StreamRecords(chords));
+	usleep(50000);
+	int64 sent = Milliseconds();
+	program.Signal(SIGTERM);
+	EXPECT_EQ(program.Wait(3000), 0);
+	EXPECT_LT(Milliseconds() - sent, 1500);
 }
 
 

@@ -31,6 +31,10 @@ execute_process(
 	WORKING_DIRECTORY ${STREAM_DIR}
 	OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULTS_VARIABLE statuses)
 
+# The line it says at start, with what it runs with, is always there.
+string(REGEX REPLACE "^tandemix-evdev: version [0-9][^;\n]*; settings [^\n]*\n" ""
+	errors "${errors}")
+
 set(errorReport "")
 if(NOT statuses STREQUAL "0;0;0" OR NOT errors STREQUAL ""
 	OR EXISTS ${expectedErrors})

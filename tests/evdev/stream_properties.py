@@ -15,6 +15,7 @@
 # Exits 77 (skipped) when the recording is missing.
 
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -104,9 +105,13 @@ def main():
     result = subprocess.run([evdev], input=pack(stream), stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE)
     got = records(result.stdout)
-    if result.returncode != 0 or result.stderr:
+    # The line it says at start, with what it runs with, is always there.
+    errors = b"\n".join(line for line in result.stderr.split(b"\n")
+                        if not re.match(rb"tandemix-evdev: version [0-9][^;]*; settings ",
+                                        line))
+    if result.returncode != 0 or errors:
         print("tandemix-evdev failed (%d): %s" % (result.returncode,
-                                                 result.stderr.decode()))
+                                                 errors.decode()))
         return 1
     if got != expected:
         for index, (a, b) in enumerate(zip(expected, got)):

@@ -392,7 +392,15 @@ TEST_F(ZqsystemTest, TheFilterGoesOnceNoRunnerThreadIsInTheAddOn)
 		Run(InFolder(fFolder, WriteCommand("ran" + std::to_string(i), "")));
 	delete filter;
 	int delayed = ForkDelay::Delayed() - before;
+	// A thread that has returned from the add-on's code is still the
+	// kernel's for a moment while the C library ends it: give it a tenth of
+	// a second, half of what a fork held back takes.
 	std::vector<pid_t> threads = RunnerThreads();
+	for (bigtime_t until = system_time() + 100000;
+			!threads.empty() && system_time() < until; ) {
+		snooze(1000);
+		threads = RunnerThreads();
+	}
 	thread_id found = find_thread("ownthreadsystem");
 	ForkDelay::Set(false);
 

@@ -21,6 +21,16 @@
 #include "Trace.h"
 
 
+// Far beyond the sizes at which a message changes how it keeps its fields and
+// values. Haiku's own BMessage takes time in proportion to its size for each
+// value added, so built with it the tests use a size that ends in seconds.
+#ifdef TANDEMIX_HAIKU_MESSAGE
+const int32 kLargeCount = 20000;
+#else
+const int32 kLargeCount = 100000;
+#endif
+
+
 static TraceEntry
 Parse(const std::string& line, bigtime_t previousTime = 0)
 {
@@ -123,10 +133,10 @@ TEST(Trace, LargeEventsReadBackTheSame)
 {
 	// Many values of one field, and many fields.
 	BMessage values(B_KEY_DOWN);
-	for (int32 i = 0; i < 100000; i++)
+	for (int32 i = 0; i < kLargeCount; i++)
 		values.AddInt8("byte", (int8)i);
 	BMessage fields(B_KEY_DOWN);
-	for (int32 i = 0; i < 100000; i++)
+	for (int32 i = 0; i < kLargeCount; i++)
 		fields.AddInt32(("f" + std::to_string(i)).c_str(), i);
 
 	for (const BMessage* event : { &values, &fields }) {
@@ -505,6 +515,9 @@ TEST(Trace, MalformedLinesSayWhatIsWrong)
 		{ "{\"what\": \"B_KEY_DOWN\", \"states\": {\"type\": \"uint8\", "
 			"\"data\": [1, 256]}}", "field \"states\" (uint8): 256 is out of "
 			"the byte range (0 to 255)" },
+		{ "{\"what\": \"B_KEY_DOWN\", \"states\": {\"type\": \"uint8\", "
+			"\"data\": []}}", "field \"states\" (uint8): a value has at least "
+			"one byte, got []" },
 		{ "{\"what\": \"B_MOUSE_UP\", \"x\": {\"type\": \"int8\", \"value\": "
 			"-129}}", "field \"x\" (int8): -129 is out of the int8 range (-128 "
 			"to 127)" },

@@ -24,8 +24,8 @@ class TempFolder {
 public:
 	TempFolder()
 	{
-		char pattern[] = "/tmp/tandemix-test-XXXXXX";
-		const char* path = mkdtemp(pattern);
+		char folderTemplate[] = "/tmp/tandemix-test-XXXXXX";
+		const char* path = mkdtemp(folderTemplate);
 		if (path == NULL)
 			ADD_FAILURE() << "cannot create a temporary folder";
 		else

@@ -244,6 +244,11 @@ AddData(BMessage* event, const char* name, type_code type, const Json& value,
 			return false;
 		bytes.push_back((uint8)number);
 	}
+	if (bytes.empty()) {
+		// Haiku's BMessage takes no value of 0 bytes.
+		*error = "a value has at least one byte, got []";
+		return false;
+	}
 	return event->AddData(name, type, bytes.data(), bytes.size()) == B_OK;
 }
 

@@ -556,7 +556,8 @@ status_t
 BMessage::AddData(const char* name, type_code type, const void* data,
 	ssize_t numBytes, bool /*isFixedSize*/, int32 /*count*/)
 {
-	if (numBytes < 0)
+	// As on Haiku, a value has at least one byte.
+	if (numBytes <= 0 || data == NULL)
 		return B_BAD_VALUE;
 	if ((size_t)numBytes > kMaxArenaSize)
 		return B_NO_MEMORY;
@@ -609,7 +610,7 @@ status_t
 BMessage::ReplaceData(const char* name, type_code type, int32 index,
 	const void* data, ssize_t numBytes)
 {
-	if (numBytes < 0)
+	if (numBytes <= 0 || data == NULL)
 		return B_BAD_VALUE;
 	if ((size_t)numBytes > kMaxArenaSize)
 		return B_NO_MEMORY;

@@ -8,9 +8,15 @@
  * its index, take constant time however many there are.
  *
  * As on Haiku, a Find...() that fails sets its output to zero (FindString()
+<<<<<<< HEAD
  * and FindData() to NULL), and GetInfo() by name reports a count of 0 for a
  * field it does not find; and new BMessage takes the class's own operator
  * new, which tests can make fail (PlatformHooks.h).
+=======
+ * and FindData() to NULL), GetInfo() by name reports a count of 0 for a
+ * field it does not find, and AddData() and ReplaceData() take no value of
+ * 0 bytes.
+>>>>>>> issue-19
  */
 #ifndef _MESSAGE_H
 #define _MESSAGE_H

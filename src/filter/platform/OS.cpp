@@ -30,8 +30,8 @@
 
 namespace {
 
-struct thread_entry {
-	thread_entry*	next;
+struct spawned_thread {
+	spawned_thread*	next;
 	thread_func		function;
 	void*			data;
 	char			name[B_OS_NAME_LENGTH];
@@ -59,7 +59,7 @@ std::atomic<bool> gSpawnThreadFailure(false);
 
 pthread_mutex_t gThreadLock = PTHREAD_MUTEX_INITIALIZER;
 pthread_cond_t gThreadCondition = PTHREAD_COND_INITIALIZER;
-thread_entry* gThreads = NULL;
+spawned_thread* gThreads = NULL;
 
 
 thread_id
@@ -96,9 +96,9 @@ lower_priority(thread_id thread, int32 priority)
 
 // Takes a thread out of the registry; the caller holds gThreadLock.
 void
-unregister_thread(thread_entry* entry)
+unregister_thread(spawned_thread* entry)
 {
-	for (thread_entry** link = &gThreads; *link != NULL;
+	for (spawned_thread** link = &gThreads; *link != NULL;
 			link = &(*link)->next) {
 		if (*link == entry) {
 			*link = entry->next;
@@ -111,7 +111,7 @@ unregister_thread(thread_entry* entry)
 void*
 thread_entry_point(void* _entry)
 {
-	thread_entry* entry = (thread_entry*)_entry;
+	spawned_thread* entry = (spawned_thread*)_entry;
 	sSpawnedThreadId = entry->id;
 
 	char name[kLinuxThreadNameLength];
@@ -181,7 +181,7 @@ spawn_thread(thread_func function, const char* name, int32 priority,
 	if (gSpawnThreadFailure.load(std::memory_order_acquire))
 		return B_NO_MORE_THREADS;
 
-	thread_entry* entry = new(std::nothrow) thread_entry;
+	spawned_thread* entry = new(std::nothrow) spawned_thread;
 	if (entry == NULL)
 		return B_NO_MORE_THREADS;
 
@@ -247,7 +247,7 @@ resume_thread(thread_id thread)
 	status_t status = B_BAD_THREAD_ID;
 
 	pthread_mutex_lock(&gThreadLock);
-	for (thread_entry* entry = gThreads; entry != NULL; entry = entry->next) {
+	for (spawned_thread* entry = gThreads; entry != NULL; entry = entry->next) {
 		if (entry->id == thread && !entry->ended) {
 			if (!entry->resumed) {
 				entry->resumed = true;
@@ -272,7 +272,7 @@ find_thread(const char* name)
 	thread_id id = B_NAME_NOT_FOUND;
 
 	pthread_mutex_lock(&gThreadLock);
-	for (thread_entry* entry = gThreads; entry != NULL; entry = entry->next) {
+	for (spawned_thread* entry = gThreads; entry != NULL; entry = entry->next) {
 		if (!entry->ended
 			&& strncmp(entry->name, name, sizeof(entry->name) - 1) == 0) {
 			id = entry->id;
@@ -292,7 +292,7 @@ wait_for_thread(thread_id thread, status_t* returnValue)
 		return B_BAD_THREAD_ID;
 
 	pthread_mutex_lock(&gThreadLock);
-	thread_entry* entry = gThreads;
+	spawned_thread* entry = gThreads;
 	while (entry != NULL && (entry->id != thread || entry->ended))
 		entry = entry->next;
 	if (entry == NULL) {

@@ -145,7 +145,9 @@ TEST(ListTest, AddsAList)
 	}
 	EXPECT_TRUE(list.AddList(&other, 1));
 	ExpectItems(list, { 0, 10, 11, 12, 1, 2 });
-	EXPECT_TRUE(list.AddList(&list, 2));
+	// A copy: Haiku's BList does not take a list into itself.
+	const BList copy(list);
+	EXPECT_TRUE(list.AddList(&copy, 2));
 	ExpectItems(list, { 0, 10, 0, 10, 11, 12, 1, 2, 11, 12, 1, 2 });
 	EXPECT_FALSE(list.AddList(&other, 13));
 	EXPECT_FALSE(list.AddList(NULL));

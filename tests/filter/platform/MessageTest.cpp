@@ -18,6 +18,15 @@
 
 namespace {
 
+// Far beyond the sizes at which a message changes how it keeps its fields and
+// values. Haiku's own BMessage takes time in proportion to its size for each
+// value added, so built with it the tests use a size that ends in seconds.
+#ifdef TANDEMIX_HAIKU_MESSAGE
+const int32 kLargeCount = 20000;
+#else
+const int32 kLargeCount = 100000;
+#endif
+
 uint32
 FourCharCode(const char* code)
 {
@@ -221,8 +230,8 @@ TYPED_TEST(MessageTypedTest, FailedFindZeroesItsOutput)
 			Traits::kCode, testCase.index, &data, &size));
 		EXPECT_EQ(NULL, data);
 	}
-
-	EXPECT_EQ(B_BAD_VALUE, Traits::Find(message, "field", NULL));
+	// A Find...() of a fixed-size value with no place for it is no case:
+	// Haiku's writes the zero there first.
 }
 
 
@@ -411,7 +420,7 @@ TEST(MessageTest, StringsComeBackIntact)
 		EXPECT_EQ(string, found);
 	}
 	EXPECT_EQ(B_BAD_VALUE, message.AddString("string", NULL));
-	EXPECT_EQ(B_BAD_VALUE, message.FindString("string", NULL));
+	EXPECT_EQ(B_BAD_VALUE, message.FindString("string", (const char**)NULL));
 }
 
 
@@ -430,15 +439,18 @@ TEST(MessageTest, ReplacedAndReaddedStringsSurviveGrowth)
 	EXPECT_EQ(text, message.GetString("text", ""));
 	EXPECT_EQ(499, message.GetInt32("count", -1));
 
-	// Values taken from the message itself may be added back to it, even when
-	// that makes its storage move.
+	// Values read from the message, copied and added back to it while its
+	// storage moves. (Haiku's BMessage takes no value or name that points
+	// into the message being added to: it may move that storage first.)
 	for (int32 i = 0; i < 40; i++) {
 		const char* found = NULL;
 		ASSERT_EQ(B_OK, message.FindString("text", &found));
-		ASSERT_EQ(B_OK, message.AddString("copies", found));
+		const std::string copy = found;
+		ASSERT_EQ(B_OK, message.AddString("copies", copy.c_str()));
 		char* name = NULL;
 		ASSERT_EQ(B_OK, message.GetInfo(B_INT32_TYPE, 0, &name, NULL));
-		ASSERT_EQ(B_OK, message.AddInt32(name, i));
+		const std::string nameCopy = name;
+		ASSERT_EQ(B_OK, message.AddInt32(nameCopy.c_str(), i));
 	}
 	for (int32 i = 0; i < 40; i++) {
 		EXPECT_EQ(text, message.GetString("copies", i, ""));
@@ -666,7 +678,7 @@ TEST(MessageTest, ValuesByIndexSurviveEveryChange)
 {
 	// Around the sizes where a field starts to keep a directory of its
 	// values, and far beyond.
-	for (int32 count : { 1, 2, 7, 8, 9, 10, 16, 17, 100, 100000 }) {
+	for (int32 count : { 1, 2, 7, 8, 9, 10, 16, 17, 100, kLargeCount }) {
 		SCOPED_TRACE(count);
 		ValueModel model(count);
 		model.Expect(model.Message());
@@ -693,7 +705,7 @@ TEST(MessageTest, ManyFieldsAreFoundByName)
 {
 	// Around the size where a message starts to keep a table of its fields,
 	// and far beyond.
-	for (int32 count : { 15, 16, 17, 18, 64, 100000 }) {
+	for (int32 count : { 15, 16, 17, 18, 64, kLargeCount }) {
 		SCOPED_TRACE(count);
 		BMessage message;
 		for (int32 i = 0; i < count; i++) {
@@ -755,8 +767,8 @@ TEST(MessageTest, SmallValuesSurviveMovingBetweenRecordAndArena)
 		{ { "add", 1 }, { "replace", 8 }, { "replace", 2 } },
 		{ { "add", 4 }, { "replace", 9 }, { "replace", 4 } },
 		{ { "add", 9 }, { "replace", 3 } },
-		{ { "add", 0 }, { "replace", 5 } },
-		{ { "add", 4 }, { "replace", 0 } },
+		{ { "add", 1 }, { "replace", 5 } },
+		{ { "add", 4 }, { "replace", 1 } },
 		{ { "add", 4 }, { "add", 4 }, { "replace", 6 } },
 		{ { "add", 8 }, { "add", 1 }, { "remove", 0 }, { "add", 7 } },
 	};
@@ -809,23 +821,37 @@ TEST(MessageTest, SmallValuesSurviveMovingBetweenRecordAndArena)
 }
 
 
-// Adding a value read from the message itself works while adding moves the
-// storage it was read from.
-TEST(MessageTest, ValuesAddedFromTheMessageItselfStayIntact)
+// As on Haiku, a value has at least one byte: AddData() and ReplaceData()
+// of none, or of no data, fail and leave the message as it was.
+TEST(MessageTest, DataOfNoBytesIsRefused)
 {
 	BMessage message;
-	ASSERT_EQ(B_OK, message.AddInt64("source", 0x1122334455667788LL));
-	for (int32 i = 0; i < 40; i++) {
-		const void* data;
-		ssize_t size;
-		ASSERT_EQ(B_OK, message.FindData("source", B_INT64_TYPE, &data, &size));
-		std::string name = "copy " + std::to_string(i);
-		ASSERT_EQ(B_OK, message.AddData(name.c_str(), B_INT64_TYPE, data,
-			size));
+	ASSERT_EQ(B_OK, message.AddData("field", B_RAW_TYPE, "x", 1, false));
+	const struct {
+		const char*	data;
+		ssize_t		size;
+	} kCases[] = {
+		{ "", 0 },
+		{ "abc", 0 },
+		{ "abc", -1 },
+		{ NULL, 0 },
+		{ NULL, 3 },
+	};
+	for (const auto& testCase : kCases) {
+		SCOPED_TRACE(testCase.size);
+		EXPECT_EQ(B_BAD_VALUE, message.AddData("field", B_RAW_TYPE,
+			testCase.data, testCase.size, false));
+		EXPECT_EQ(B_BAD_VALUE, message.AddData("new", B_RAW_TYPE,
+			testCase.data, testCase.size, false));
+		EXPECT_EQ(B_BAD_VALUE, message.ReplaceData("field", B_RAW_TYPE, 0,
+			testCase.data, testCase.size));
 	}
-	for (int32 i = 0; i < 40; i++) {
-		std::string name = "copy " + std::to_string(i);
-		EXPECT_EQ(message.GetInt64(name.c_str(), 0), 0x1122334455667788LL)
-			<< name;
-	}
+	EXPECT_FALSE(message.HasData("new", B_RAW_TYPE));
+	int32 count = 0;
+	ASSERT_EQ(B_OK, message.GetInfo("field", NULL, &count));
+	EXPECT_EQ(1, count);
+	const void* data = NULL;
+	ssize_t size = 0;
+	ASSERT_EQ(B_OK, message.FindData("field", B_RAW_TYPE, &data, &size));
+	EXPECT_EQ("x", std::string((const char*)data, size));
 }

@@ -1,0 +1,400 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ */
+
+// libFuzzer entry point for the program's loop (EventLoop), driven through
+// pipes as udevmon's pipeline drives tandemix-evdev: the input writes records
+// into its standard input now and then, reads its standard output and its
+// messages as far as it likes (or not at all), sends it SIGHUP, SIGTERM,
+// SIGINT and SIGUSR1 (as signalfd records through a pipe), puts a regular
+// file, a FIFO, a folder or nothing in place of its settings file, closes
+// the output's reader, and moves the loop's steady clock. Each step of the
+// loop waits for nothing. It checks:
+//   - the loop ends, within a bounded number of steps after its input ends
+//     or SIGTERM, whatever the output does;
+//   - when it ends with status 0 and everything it wrote was read, it wrote
+//     whole frames only, and nothing is left down.
+// The recording shell runner is linked: no command line runs.
+//
+// Layout after the settings (see EventSession.h): a flags byte (bit 0: -vv,
+// bit 1: -v, bit 2: hi-res off), then operations of 4 bytes: what, and three
+// bytes it uses.
+
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/signalfd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bitset>
+#include <string>
+#include <vector>
+
+#include "ActivityLog.h"
+#include "EventLoop.h"
+#include "EventSession.h"
+#include "MessageLog.h"
+#include "OutputQueue.h"
+#include "Pipeline.h"
+#include "SettingsFile.h"
+
+
+namespace {
+
+bigtime_t sNow;
+uint64 sRecordsFed;
+uint64 sSignalsSent;
+uint64 sSteps;
+
+
+// libFuzzer counts inputs; an input is many records, signals and steps.
+void
+ReportFed()
+{
+	fprintf(stderr, "stat::records_fed:             %llu\n"
+		"stat::signals_sent:            %llu\n"
+		"stat::loop_steps:              %llu\n",
+		(unsigned long long)sRecordsFed, (unsigned long long)sSignalsSent,
+		(unsigned long long)sSteps);
+}
+
+bigtime_t
+FakeClock()
+{
+	return sNow;
+}
+
+
+// The settings file the loop reads on SIGHUP, in a folder of its own.
+std::string
+SettingsPath()
+{
+	static std::string path;
+	if (path.empty()) {
+		char folder[] = "/tmp/tandemix-loop-fuzz-XXXXXX";
+		if (mkdtemp(folder) == NULL)
+			abort();
+		path = std::string(folder) + "/settings.json";
+	}
+	return path;
+}
+
+
+void
+PlaceSettings(uint8 kind, uint8 seed)
+{
+	std::string path = SettingsPath();
+	unlink(path.c_str());
+	rmdir(path.c_str());
+	switch (kind % 5) {
+		case 0:
+		{
+			FILE* file = fopen(path.c_str(), "w");
+			fprintf(file, "{\"factorY\": [%d.5, 1]}\n", seed % 4);
+			fclose(file);
+			break;
+		}
+		case 1:
+			mkfifo(path.c_str(), 0600);
+			break;
+		case 2:
+			mkdir(path.c_str(), 0700);
+			break;
+		case 3:
+		{
+			// Too large, or not JSON.
+			FILE* file = fopen(path.c_str(), "w");
+			if (seed % 2 == 0) {
+				std::string text(kMaxSettingsFileSize + 1, ' ');
+				fwrite(text.data(), 1, text.size(), file);
+			} else
+				fputs("{\"factorY\": [1,\n", file);
+			fclose(file);
+			break;
+		}
+		case 4:
+			break;
+	}
+}
+
+
+struct Pipes {
+	int		input[2] = { -1, -1 };
+	int		output[2] = { -1, -1 };
+	int		errors[2] = { -1, -1 };
+	int		signals[2] = { -1, -1 };
+
+	bool Open()
+	{
+		return pipe2(input, O_CLOEXEC | O_NONBLOCK) == 0
+			&& pipe2(output, O_CLOEXEC | O_NONBLOCK) == 0
+			&& pipe2(errors, O_CLOEXEC | O_NONBLOCK) == 0
+			&& pipe2(signals, O_CLOEXEC | O_NONBLOCK) == 0;
+	}
+
+	static void Close(int* fd)
+	{
+		if (*fd >= 0)
+			close(*fd);
+		*fd = -1;
+	}
+
+	~Pipes()
+	{
+		for (int* pair : { input, output, errors, signals }) {
+			Close(&pair[0]);
+			Close(&pair[1]);
+		}
+	}
+};
+
+
+InputRecord
+MakeInput(bigtime_t time, const uint8* bytes)
+{
+	static const uint16 kKeyCodes[] = { BTN_LEFT, BTN_RIGHT, BTN_MIDDLE,
+		BTN_SIDE, KEY_LEFTCTRL, KEY_LEFTSHIFT, KEY_LEFTMETA, KEY_A };
+	static const uint16 kRelCodes[] = { REL_X, REL_Y, REL_WHEEL,
+		REL_WHEEL_HI_RES, REL_HWHEEL };
+	switch (bytes[0] % 4) {
+		case 0:
+			return MakeRecord(time, EV_SYN, bytes[1] % 8 == 0 ? SYN_DROPPED
+				: SYN_REPORT, 0);
+		case 1:
+			return MakeRecord(time, EV_KEY, kKeyCodes[bytes[1] % 8],
+				bytes[2] % 4 == 3 ? (int8)bytes[2] : bytes[2] % 3);
+		default:
+			return MakeRecord(time, EV_REL, kRelCodes[bytes[1] % 5],
+				(int8)bytes[2]);
+	}
+}
+
+
+void
+Fail(const char* rule, const std::string& details)
+{
+	fprintf(stderr, "== broken rule: %s\n%s\n", rule, details.c_str());
+	abort();
+}
+
+}	// namespace
+
+
+extern "C" int
+LLVMFuzzerInitialize(int*, char***)
+{
+	// As the program does: a reader that went away is a write error.
+	signal(SIGPIPE, SIG_IGN);
+	atexit(&ReportFed);
+	return 0;
+}
+
+
+extern "C" int
+LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	size_t used = EventSession(data, size).ReadSettingsOnly();
+	data += used;
+	size -= used;
+	uint8 flags = size > 0 ? data[0] : 0;
+	if (size > 0) {
+		data++;
+		size--;
+	}
+
+	Pipes pipes;
+	if (!pipes.Open())
+		return 0;
+	PlaceSettings(0, 0);
+
+	OutputQueue queue;
+	Pipeline pipeline(&queue);
+	TranslatorOptions options;
+	options.hiRes = (flags & 4) == 0;
+	pipeline.SetOptions(options);
+	pipeline.SetClock(&FakeClock);
+	MessageLog log("tandemix-evdev");
+	log.Open(pipes.errors[1]);
+	pipeline.SetWarningHandler([&log](const std::string& warning) {
+		log.Say(warning);
+	});
+
+	sNow = 1000000;
+	EventLoop loop(&pipeline, &queue, &log);
+	loop.SetClock(&FakeClock);
+	loop.SetEndingTime(100000);
+	loop.SetInput(pipes.input[0]);
+	loop.SetSignals(pipes.signals[0]);
+	if (!loop.SetOutput(pipes.output[1]))
+		return 0;
+	ActivityLog activity(&log);
+	if ((flags & 3) != 0) {
+		activity.SetDetail((flags & 1) != 0);
+		loop.SetActivity(&activity);
+	}
+	loop.SetReloader([&log]() {
+		FilterSettings settings = kBuiltinSettings;
+		std::string error;
+		std::vector<std::string> warnings;
+		if (ReadSettingsWithoutWaiting(SettingsPath(), &settings, &error,
+				&warnings))
+			gSettings = settings;
+		else
+			log.Say("keeping the settings in use: " + error);
+	});
+
+	std::string pending;
+		// input not yet taken by the pipe
+	std::string written;
+		// what came out
+	bool outputRead = true;
+	bool ended = false;
+	bigtime_t inputTime = 1000000;
+	char buffer[65536];
+
+	auto feed = [&]() {
+		while (!pending.empty() && pipes.input[1] >= 0) {
+			ssize_t bytes = write(pipes.input[1], pending.data(),
+				pending.size());
+			if (bytes <= 0)
+				break;
+			pending.erase(0, (size_t)bytes);
+			sRecordsFed += (size_t)bytes / sizeof(InputRecord);
+		}
+	};
+	auto readOutput = [&](size_t limit) {
+		while (limit > 0 && pipes.output[0] >= 0) {
+			ssize_t bytes = read(pipes.output[0], buffer,
+				limit < sizeof(buffer) ? limit : sizeof(buffer));
+			if (bytes <= 0)
+				break;
+			written.append(buffer, (size_t)bytes);
+			limit -= (size_t)bytes;
+		}
+	};
+	auto readErrors = [&]() {
+		while (read(pipes.errors[0], buffer, sizeof(buffer)) > 0)
+			;
+	};
+	auto sendSignal = [&](uint32 number) {
+		struct signalfd_siginfo info;
+		memset(&info, 0, sizeof(info));
+		info.ssi_signo = number;
+		if (write(pipes.signals[1], &info, sizeof(info)) == sizeof(info))
+			sSignalsSent++;
+	};
+
+	for (size_t i = 0; i + 4 <= size && !ended; i += 4) {
+		const uint8* op = data + i;
+		switch (op[0] % 10) {
+			case 0:
+			case 1:
+			case 2:
+			{
+				// A few records, a frame's worth.
+				int count = 1 + op[1] % 8;
+				for (int j = 0; j < count; j++) {
+					uint8 bytes[3] = { (uint8)(op[2] + j * 7),
+						(uint8)(op[3] + j * 13), (uint8)(op[1] ^ (j * 29)) };
+					InputRecord record = MakeInput(inputTime, bytes);
+					pending.append((const char*)&record, sizeof(record));
+				}
+				InputRecord end = MakeRecord(inputTime, EV_SYN, SYN_REPORT,
+					0);
+				pending.append((const char*)&end, sizeof(end));
+				inputTime += 1000 * (1 + op[3] % 16);
+				break;
+			}
+			case 3:
+			{
+				// Many motion records at once, more than the queue holds
+				// when nothing is read.
+				size_t count = (size_t)(op[1] + 1) * 64;
+				for (size_t j = 0; j < count; j++) {
+					InputRecord motion = MakeRecord(inputTime, EV_REL, REL_X,
+						1);
+					InputRecord end = MakeRecord(inputTime, EV_SYN,
+						SYN_REPORT, 0);
+					pending.append((const char*)&motion, sizeof(motion));
+					pending.append((const char*)&end, sizeof(end));
+					inputTime += 1000;
+				}
+				break;
+			}
+			case 4:
+				readOutput((size_t)(op[1] + 1) * (op[2] + 1) * 8);
+				break;
+			case 5:
+				readErrors();
+				break;
+			case 6:
+			{
+				static const uint32 kSignals[] = { SIGHUP, SIGHUP, SIGUSR1,
+					SIGTERM, SIGINT };
+				sendSignal(kSignals[op[1] % 5]);
+				break;
+			}
+			case 7:
+				sNow += (bigtime_t)op[1] * 1000 + op[2];
+				break;
+			case 8:
+				PlaceSettings(op[1], op[2]);
+				break;
+			case 9:
+				if (op[1] % 8 == 0) {
+					Pipes::Close(&pipes.input[1]);
+					pending.clear();
+				} else if (op[1] % 8 == 1 && op[2] % 4 == 0) {
+					Pipes::Close(&pipes.output[0]);
+					outputRead = false;
+				}
+				break;
+		}
+		feed();
+		ended = !loop.Step(0);
+		sSteps++;
+	}
+
+	// The end of the input, with everything read from now on: the loop must
+	// end, the gaps and the ending time passing on its clock.
+	Pipes::Close(&pipes.input[1]);
+	int steps = 0;
+	while (!ended) {
+		readOutput(SIZE_MAX);
+		readErrors();
+		sNow += 10000;
+		ended = !loop.Step(0);
+		sSteps++;
+		if (++steps > 10000)
+			Fail("the loop does not end", "");
+	}
+	readOutput(SIZE_MAX);
+
+	// Without the output's reader, or with an output that took nothing for
+	// the whole ending time, it is enough that the loop ended.
+	if (!outputRead || loop.Status() != 0)
+		return 0;
+	if (written.size() % sizeof(InputRecord) != 0)
+		Fail("a record went out in part", "");
+	std::vector<InputRecord> out(written.size() / sizeof(InputRecord));
+	if (!out.empty())
+		memcpy(out.data(), written.data(), written.size());
+	if (!out.empty() && !(out.back().type == EV_SYN
+			&& out.back().code == SYN_REPORT))
+		Fail("the output ends in the middle of a frame", "");
+	std::bitset<KEY_CNT> down;
+	for (const InputRecord& record : out) {
+		if (record.type == EV_KEY && record.code < KEY_CNT
+			&& record.value != 2)
+			down[record.code] = record.value != 0;
+	}
+	if (down.any())
+		Fail("a key or button is left down at the end", "");
+	return 0;
+}

@@ -1,0 +1,354 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ */
+
+
+#include "EventLoop.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/signalfd.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "ActivityLog.h"
+#include "MessageLog.h"
+#include "Pipeline.h"
+
+
+EventLoop::EventLoop(Pipeline* pipeline, OutputQueue* queue, MessageLog* log)
+	:
+	fPipeline(pipeline),
+	fQueue(queue),
+	fLog(log),
+	fActivity(NULL),
+	fClock(&SteadyClock),
+	fInput(-1),
+	fSignals(-1),
+	fNextRecord(0),
+	fInputOpen(true),
+	fOutputOpen(false),
+	fEnding(false),
+	fOver(false),
+	fStatus(0),
+	fEndingTime(kDefaultEndingTime),
+	fDeadline(0),
+	fLastWrite(0),
+	fDroppedGaps(0),
+	fLastGapNote(0)
+{
+}
+
+
+bool
+EventLoop::SetOutput(int fd)
+{
+	fOutputOpen = fOutput.Open(fd);
+	return fOutputOpen;
+}
+
+
+void
+EventLoop::SetActivity(ActivityLog* activity)
+{
+	fActivity = activity;
+	fPipeline->SetObserver(activity);
+}
+
+
+bool
+EventLoop::Step(int maxWait)
+{
+	if (fOver)
+		return false;
+
+	bigtime_t now = fClock();
+	_Write(now);
+	_Handle();
+	_Write(now);
+	_NoteDroppedGaps(now);
+	fLog->Flush();
+	if (_IsOver(now)) {
+		_Close(now);
+		return false;
+	}
+
+	// When something is due: the next run of the output, the end, the next
+	// summary of the activity.
+	bigtime_t due = -1;
+	size_t readySize;
+	fQueue->ReadyBytes(&readySize);
+	if (readySize == 0 && fQueue->IsWaiting())
+		due = fLastWrite + fQueue->NextGap();
+	if (fEnding && (due < 0 || fDeadline < due))
+		due = fDeadline;
+	if (fActivity != NULL) {
+		bigtime_t summary = fActivity->Tick(now);
+		if (summary >= 0 && (due < 0 || summary < due))
+			due = summary;
+	}
+	int timeout = -1;
+	if (due >= 0)
+		timeout = due <= now ? 0 : (int)((due - now + 999) / 1000);
+	if (maxWait >= 0 && (timeout < 0 || maxWait < timeout))
+		timeout = maxWait;
+
+	struct pollfd watched[4];
+	nfds_t count = 0;
+	int signalIndex = -1;
+	int inputIndex = -1;
+	if (fSignals >= 0) {
+		signalIndex = count;
+		watched[count++] = { fSignals, POLLIN, 0 };
+	}
+	if (fInputOpen && fNextRecord >= fReader.CountEvents()
+		&& fQueue->CountRecords() < kMaxQueued) {
+		inputIndex = count;
+		watched[count++] = { fInput, POLLIN, 0 };
+	}
+	if (fOutputOpen && readySize > 0)
+		watched[count++] = { fOutput.FD(), POLLOUT, 0 };
+	if (fLog->HasPending() && fLog->FD() >= 0)
+		watched[count++] = { fLog->FD(), POLLOUT, 0 };
+
+	int result = poll(watched, count, timeout);
+	if (result < 0) {
+		if (errno == EINTR)
+			return true;
+		fLog->Say(std::string("poll: ") + strerror(errno));
+		fStatus = 1;
+		fOver = true;
+		_Close(now);
+		return false;
+	}
+
+	now = fClock();
+	if (signalIndex >= 0 && watched[signalIndex].revents != 0)
+		_HandleSignals(now);
+	if (inputIndex >= 0 && fInputOpen && watched[inputIndex].revents != 0)
+		_Read();
+	return true;
+}
+
+
+int
+EventLoop::Run()
+{
+	while (Step())
+		;
+	return fStatus;
+}
+
+
+bigtime_t
+EventLoop::SteadyClock()
+{
+	struct timespec now;
+	clock_gettime(CLOCK_MONOTONIC, &now);
+	return (bigtime_t)now.tv_sec * 1000000 + now.tv_nsec / 1000;
+}
+
+
+// #pragma mark - private
+
+
+/*!	Writes what may go out as far as the output takes it now, and lets the
+	next run go when its gap has passed.
+*/
+void
+EventLoop::_Write(bigtime_t now)
+{
+	while (fOutputOpen) {
+		size_t size;
+		const void* bytes = fQueue->ReadyBytes(&size);
+		if (size == 0) {
+			if (!fQueue->IsWaiting() || fLastWrite + fQueue->NextGap() > now)
+				return;
+			fQueue->Release();
+			continue;
+		}
+
+		ssize_t written = fOutput.Write(bytes, size);
+		if (written < 0) {
+			fLog->Say(std::string("cannot write the events: ")
+				+ strerror(errno));
+			fOutputOpen = false;
+			fStatus = 1;
+			return;
+		}
+		if (written == 0)
+			return;
+		fQueue->TakeBytes((size_t)written);
+		if ((size_t)written == size)
+			fLastWrite = now;
+	}
+}
+
+
+/*!	Hands the records read to the pipeline, as far as the queue has room. */
+void
+EventLoop::_Handle()
+{
+	const InputRecord* records = fReader.Events();
+	size_t count = fReader.CountEvents();
+	while (fInputOpen && fNextRecord < count
+		&& fQueue->CountRecords() < kMaxQueued)
+		fPipeline->Process(records[fNextRecord++]);
+}
+
+
+void
+EventLoop::_Read()
+{
+	switch (fReader.Read(fInput)) {
+		case RawEventReader::kData:
+			fNextRecord = 0;
+			_Handle();
+			return;
+
+		case RawEventReader::kWouldBlock:
+			return;
+
+		case RawEventReader::kError:
+			fLog->Say(std::string("cannot read the events: ")
+				+ strerror(fReader.Error()));
+			fStatus = 1;
+			break;
+
+		case RawEventReader::kEndOfFile:
+			break;
+	}
+
+	if (fReader.PendingBytes() > 0) {
+		char text[96];
+		snprintf(text, sizeof(text), "the input ended %zu bytes into a "
+			"record; those are dropped", fReader.PendingBytes());
+		fLog->Say(text);
+	}
+	_EndInput();
+}
+
+
+void
+EventLoop::_HandleSignals(bigtime_t now)
+{
+	struct signalfd_siginfo info;
+	while (true) {
+		ssize_t bytes = read(fSignals, &info, sizeof(info));
+		if (bytes < 0 && errno == EINTR)
+			continue;
+		if (bytes == 0) {
+			// A pipe in place of a signalfd was closed.
+			fSignals = -1;
+			return;
+		}
+		if (bytes != (ssize_t)sizeof(info))
+			return;
+
+		switch (info.ssi_signo) {
+			case SIGHUP:
+				if (fReloader)
+					fReloader();
+				break;
+
+			case SIGTERM:
+			case SIGINT:
+				_End(now);
+				break;
+
+			case SIGUSR1:
+				if (fActivity != NULL) {
+					fActivity->SetDetail(!fActivity->Detail());
+					fLog->Say(fActivity->Detail()
+						? "SIGUSR1: a line a frame from now on"
+						: "SIGUSR1: a summary a second from now on");
+				}
+				break;
+		}
+	}
+}
+
+
+/*!	The end of the input: records read but not handled are dropped, and
+	everything down is let go.
+*/
+void
+EventLoop::_EndInput()
+{
+	if (!fInputOpen)
+		return;
+	fInputOpen = false;
+	fNextRecord = fReader.CountEvents();
+	fPipeline->Finish();
+}
+
+
+void
+EventLoop::_End(bigtime_t now)
+{
+	if (fEnding)
+		return;
+	fEnding = true;
+	fDeadline = now + fEndingTime;
+	_EndInput();
+	// Clicks that would still wait longer than there is time go out now.
+	if (fQueue->Backlog() > fEndingTime / 2)
+		fQueue->ReleaseAll();
+}
+
+
+bool
+EventLoop::_IsOver(bigtime_t now)
+{
+	if (fOver)
+		return true;
+	if (!fOutputOpen)
+		fOver = true;
+	else if (!fInputOpen && fQueue->IsEmpty())
+		fOver = true;
+	else if (fEnding && now >= fDeadline) {
+		char text[128];
+		snprintf(text, sizeof(text), "ending with %zu records not written: "
+			"the output took nothing for %lld ms", fQueue->CountRecords(),
+			(long long)(fEndingTime / 1000));
+		fLog->Say(text);
+		fStatus = 1;
+		fOver = true;
+	}
+	return fOver;
+}
+
+
+/*!	The last summary and the messages waiting, as far as standard error
+	takes them before the ending time is up.
+*/
+void
+EventLoop::_Close(bigtime_t now)
+{
+	if (fActivity != NULL)
+		fActivity->Tick(now, true);
+	_NoteDroppedGaps(now + ActivityLog::kPeriod);
+	bigtime_t left = fEnding ? fDeadline - now : fEndingTime;
+	fLog->Drain(left > 0 ? (int)(left / 1000) : 0);
+}
+
+
+void
+EventLoop::_NoteDroppedGaps(bigtime_t now)
+{
+	fDroppedGaps += fQueue->TakeDroppedGaps();
+	if (fDroppedGaps == 0 || now - fLastGapNote < ActivityLog::kPeriod)
+		return;
+
+	char text[160];
+	snprintf(text, sizeof(text), "%" B_PRIu32 " gaps between clicks or key "
+		"strokes left out: more than %d ms of them were waiting",
+		fDroppedGaps, (int)(kMaxBacklog / 1000));
+	fLog->Say(text);
+	fDroppedGaps = 0;
+	fLastGapNote = now;
+}

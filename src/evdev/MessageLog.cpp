@@ -1,0 +1,155 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ */
+
+
+#include "MessageLog.h"
+
+#include <poll.h>
+#include <stdio.h>
+#include <time.h>
+
+
+static int64
+Milliseconds()
+{
+	struct timespec now;
+	clock_gettime(CLOCK_MONOTONIC, &now);
+	return (int64)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+
+MessageLog::MessageLog(const char* name)
+	:
+	fName(name),
+	fOpen(false),
+	fSent(0),
+	fDropped(0)
+{
+}
+
+
+bool
+MessageLog::Open(int fd)
+{
+	fOpen = fWriter.Open(fd);
+	return fOpen;
+}
+
+
+void
+MessageLog::Say(const std::string& text)
+{
+	SayRaw(Escaped(text));
+}
+
+
+void
+MessageLog::SayRaw(const std::string& text)
+{
+	std::string line = fName;
+	line += ": ";
+	line += text;
+	line += '\n';
+	_Append(line);
+}
+
+
+void
+MessageLog::Flush()
+{
+	while (fOpen && HasPending()) {
+		ssize_t written = fWriter.Write(fBuffer.data() + fSent,
+			fBuffer.size() - fSent);
+		if (written <= 0) {
+			if (written < 0) {
+				// Nobody reads the messages any more.
+				fBuffer.clear();
+				fSent = 0;
+				fOpen = false;
+			}
+			break;
+		}
+		fSent += (size_t)written;
+	}
+	if (fSent == fBuffer.size()) {
+		fBuffer.clear();
+		fSent = 0;
+	}
+
+	if (fDropped > 0 && fBuffer.size() + 128 <= kCapacity) {
+		char note[128];
+		snprintf(note, sizeof(note), "%s: %" B_PRIu32 " messages were "
+			"dropped: standard error took nothing for a while\n", fName,
+			fDropped);
+		fDropped = 0;
+		fBuffer += note;
+		Flush();
+	}
+}
+
+
+void
+MessageLog::Drain(int timeout)
+{
+	int64 deadline = Milliseconds() + timeout;
+	Flush();
+	while (fOpen && HasPending()) {
+		int64 left = deadline - Milliseconds();
+		if (left <= 0)
+			break;
+		struct pollfd watched = { fWriter.FD(), POLLOUT, 0 };
+		poll(&watched, 1, (int)left);
+		Flush();
+	}
+}
+
+
+std::string
+MessageLog::Escaped(const std::string& text)
+{
+	std::string escaped;
+	escaped.reserve(text.size());
+	for (unsigned char c : text) {
+		if (c >= 0x20 && c != 0x7f) {
+			escaped += (char)c;
+			continue;
+		}
+		switch (c) {
+			case '\n':
+				escaped += "\\n";
+				break;
+			case '\t':
+				escaped += "\\t";
+				break;
+			case '\r':
+				escaped += "\\r";
+				break;
+			default:
+			{
+				char code[8];
+				snprintf(code, sizeof(code), "\\x%02x", c);
+				escaped += code;
+				break;
+			}
+		}
+	}
+	return escaped;
+}
+
+
+void
+MessageLog::_Append(const std::string& line)
+{
+	if (fSent > 0 && fSent * 2 >= fBuffer.size()) {
+		fBuffer.erase(0, fSent);
+		fSent = 0;
+	}
+	if (fBuffer.size() - fSent + line.size() > kCapacity) {
+		fDropped++;
+		return;
+	}
+	fBuffer += line;
+	Flush();
+}
