@@ -9,13 +9,19 @@
 # libinput reports it (libinput debug-events), brought back over 9p and
 # checked here: one line per case, then "N passed, M failed".
 #
+# Last comes the real install (real_install): a Debian system made by
+# debootstrap, where apt installs the package and systemd starts udevmon
+# with the mouse job turned on, as on a user's machine (tests/e2e/install).
+#
 # Usage: tests/e2e/run.sh [--deb PACKAGE.deb] [CASE...]
 #   --deb   the package to test (default: a tandemix_*.deb at the top of
 #           the tree newer than the sources, else one built by build-deb.sh)
-#   CASE    run only these cases (default: all of tests/e2e/cases)
+#   CASE    run only these cases (default: all of tests/e2e/cases, then
+#           real_install)
 # Environment: TANDEMIX_E2E_ACCEL=kvm|tcg forces the accelerator;
-# TANDEMIX_CACHE (default /var/cache/tandemix) holds the kernel and the base
-# initramfs, keyed by the versions of the packages they come from.
+# TANDEMIX_CACHE (default /var/cache/tandemix) holds the kernel, the base
+# initramfs and the debootstrapped system, keyed by the versions of the
+# packages they come from; TANDEMIX_E2E_KEEP=DIR keeps what the cases left.
 set -euo pipefail
 umask 022
 
@@ -57,7 +63,7 @@ kernelVersion=$(apt-cache show --no-all-versions "$kernelPackage" \
 kernelDir=$cache/kernel-$kernelPackage-$kernelVersion
 if [ ! -f "$kernelDir/done" ]; then
 	stage "fetching $kernelPackage $kernelVersion"
-	rm -rf "$kernelDir"
+	rm -rf "$cache"/kernel-*
 	mkdir -p "$kernelDir/download"
 	(cd "$kernelDir/download" && apt-get download -q \
 		"$kernelPackage=$kernelVersion" >/dev/null 2>&1)
