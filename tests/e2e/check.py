@@ -8,6 +8,7 @@ What comes out of the virtual device is read twice: raw, as evemu-record
 wrote it, and as libinput debug-events reported it. Signs: evdev counts the
 wheel up and right, libinput scrolls down and right."""
 
+import json
 import os
 import re
 import sys
@@ -244,8 +245,13 @@ def paste_chord(case):
 
 
 def shell_chord(case):
-    expect("would run (no --commands-as): beep" in case.log,
-           "udevmon's log does not report the command: %r" % case.log)
+    # Chord 1, the left button held and the right one clicked, runs a shell
+    # command in the shipped settings.
+    with open(os.path.join(HERE, "..", "..", "packaging", "linux",
+                           "settings.json")) as file:
+        command = json.load(file)["cmd"][1]
+    expect("would run (no --commands-as): " + command in case.log,
+           "udevmon's log does not report %r: %r" % (command, case.log))
     expect(not case.raw.keys(BTN_RIGHT), "raw: the right button went out")
     expect(pairs(case.libinput.buttons(BTN_LEFT)),
            "libinput: the left button %s" % case.libinput.buttons(BTN_LEFT))
