@@ -10,7 +10,7 @@
 
 	Usage: uhid-play [--mouse NAME] [--keyboard NAME] [--sync-dir DIR]
 			[--speed FACTOR] RECORDING
-	       uhid-play --try-grab DEVICE
+	or:    uhid-play --try-grab DEVICE
 
 	Each frame of the recording (up to its SYN_REPORT) becomes a report of
 	the mouse, when it has relative motion, the wheel or mouse buttons, and
