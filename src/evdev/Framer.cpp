@@ -74,6 +74,7 @@ Framer::Add(const InputRecord& record)
 			}
 			if (record.code == SYN_DROPPED) {
 				fDropping = true;
+				fDroppedRepeat = false;
 				fResync.clear();
 				if (fFrame.records.empty())
 					return kDropped;
@@ -95,8 +96,11 @@ Framer::Add(const InputRecord& record)
 				return kDropped;
 			}
 			if ((record.value == 0 || record.value == 1)
-				&& ModifierKeys::IsModifierKey(record.code))
+				&& ModifierKeys::IsModifierKey(record.code)) {
+				// Its frame goes out, to end it, repeats or not.
+				fDroppedRepeat = false;
 				return kModifierKey;
+			}
 			break;
 	}
 

@@ -73,7 +73,8 @@ private:
 			Frame				fFrame;
 			bool				fDropping;
 			bool				fDroppedRepeat;
-				// a key repeat was dropped since the last SYN_REPORT
+				// since the last SYN_REPORT nothing went out, and a key
+				// repeat was dropped
 			std::vector<InputRecord> fResync;
 				// the report after SYN_DROPPED, as far as it got
 			std::bitset<KEY_CNT> fDown;

@@ -160,6 +160,9 @@ const StreamCase kBuiltinCases[] = {
 		"BTN_LEFT 1, BTN_LEFT 0", "BTN_LEFT 1 | BTN_LEFT 0" },
 	{ "whatever is down at the end is let go", "BTN_LEFT 1 | KEY_A 1",
 		"BTN_LEFT 1 | KEY_A 1 | KEY_A 0, BTN_LEFT 0" },
+	{ "a modifier key in a frame of repeats still ends with its report",
+		"KEY_A 1 | KEY_A 2, KEY_LEFTSHIFT 1 | KEY_A 2 | KEY_A 0",
+		"KEY_A 1 | KEY_LEFTSHIFT 1 | KEY_A 0 | KEY_LEFTSHIFT 0" },
 	{ "key repeats are left to the virtual device and change nothing",
 		"KEY_LEFTSHIFT 1 | KEY_LEFTSHIFT 2 | KEY_A 1 | KEY_A 2 | KEY_A 2 | "
 		"KEY_A 0 | KEY_LEFTSHIFT 0 | REL_WHEEL 1",
