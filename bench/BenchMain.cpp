@@ -192,8 +192,9 @@ PrintTable(const std::vector<TableRow>& rows,
 
 	printf("\nfloor: what the path's behaviour itself demands, as the last"
 		" column says: the same\nevents built and appended through the same"
-		" layer, with every clock read the\nbehaviour needs, or an empty"
-		" virtual call where the path builds nothing. Shell\nchord: against"
+		" layer, with every clock read the\nbehaviour needs, or, where the path"
+		" builds nothing, a virtual call that makes\nthe field lookups the"
+		" behaviour needs before it can let the event go on. Shell\nchord: against"
 		" the click chord; trace: against the 1k trace; frame: an evdev\nframe"
 		" through the whole Linux frontend, against the filter alone on its"
 		" event.\nTargets: ratio <= %.1f; nothing built: within %.0f ns of the"

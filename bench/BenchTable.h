@@ -12,7 +12,8 @@
 
 // What a row's target is.
 enum RowKind {
-	kBuildsNothing,		// within 5 ns of an empty virtual call, no allocation
+	kBuildsNothing,		// within 5 ns of a virtual call making the field
+						// lookups the path needs, no allocation
 	kBuildsEvents,		// within 1.3 times its floor, one allocation per event
 	kShellChord,		// returns well under a millisecond
 	kTraceGrowth,		// per-event cost within 1.3 times the shortest trace's

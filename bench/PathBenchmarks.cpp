@@ -6,8 +6,10 @@
  * the work the behaviour itself demands, building and appending exactly the
  * events the path builds through the same message and list classes and
  * reading the clock as often as the behaviour must (every event's "when",
- * and a click's window), or an empty virtual call for a path that builds
- * nothing. One iteration is one incoming event; a path that changes the
+ * and a click's window), or for a path that builds nothing a virtual call
+ * that looks up the fields the path must read before it can let the event
+ * go on (none for some), and for some a path that builds, the lookups it
+ * needs before it can build. One iteration is one incoming event; a path that changes the
  * filter's state resets the few fields it touched before each event, and its
  * floor makes the same stores.
  */
@@ -18,6 +20,8 @@
 #include <View.h>
 
 #include <benchmark/benchmark.h>
+
+#include <string.h>
 
 #include "BenchSupport.h"
 #include "BenchTable.h"
@@ -79,11 +83,43 @@ PressFromNothing()
 }
 
 
+// The field lookups a path that builds nothing must make before it can let
+// the event go on: its floor makes them too, through a virtual call.
+inline void
+LookUpInt32(const BMessage& event, const char* name)
+{
+	int32 value;
+	event.FindInt32(name, &value);
+	benchmark::DoNotOptimize(value);
+}
+
+
+inline void
+LookUpPoint(const BMessage& event, const char* name)
+{
+	BPoint value;
+	event.FindPoint(name, &value);
+	benchmark::DoNotOptimize(value);
+}
+
+
+template<class Path>
+class LookupFilter : public BInputServerFilter {
+public:
+	virtual	filter_result		Filter(BMessage* message, BList*)
+	{
+		Path::Lookups(*message);
+		return B_DISPATCH_MESSAGE;
+	}
+};
+
+
 // #pragma mark - paths
 
 
 struct KeyPress {
 	static const bool kBuilds = false;
+	static void Lookups(const BMessage&) {}
 	static void Setup() {}
 	static BMessage Input() { return KeyEvent(B_KEY_DOWN, 38, "a"); }
 	static void Prepare() {}
@@ -93,6 +129,7 @@ struct KeyPress {
 
 struct ModifierChange {
 	static const bool kBuilds = false;
+	static void Lookups(const BMessage& event) { LookUpInt32(event, "modifiers"); }
 	static void Setup() {}
 	static BMessage Input()
 		{ return ModifiersEvent(B_SHIFT_KEY | B_LEFT_SHIFT_KEY); }
@@ -103,6 +140,7 @@ struct ModifierChange {
 
 struct WheelRescaled {
 	static const bool kBuilds = true;
+	static void Lookups(const BMessage&) {}
 	static void Setup() {}
 	static BMessage Input() { return WheelEvent(0, 3); }
 	static void Prepare() {}
@@ -112,6 +150,7 @@ struct WheelRescaled {
 
 struct WheelUnchanged {
 	static const bool kBuilds = false;
+	static void Lookups(const BMessage&) {}
 	static void Setup() { gSettings.factorsforwheel = false; }
 	static BMessage Input() { return WheelEvent(0, 3); }
 	static void Prepare() {}
@@ -121,6 +160,7 @@ struct WheelUnchanged {
 
 struct MotionPlain {
 	static const bool kBuilds = false;
+	static void Lookups(const BMessage& event) { LookUpInt32(event, "buttons"); }
 	static void Setup() {}
 	static BMessage Input()
 		{ return MouseEvent(B_MOUSE_MOVED, 0, BPoint(150, 120)); }
@@ -131,6 +171,11 @@ struct MotionPlain {
 
 struct MotionBelowThreshold {
 	static const bool kBuilds = false;
+	static void Lookups(const BMessage& event)
+	{
+		LookUpInt32(event, "buttons");
+		LookUpPoint(event, "where");
+	}
 	static void Setup()
 	{
 		gSettings.minscroll = 100;
@@ -148,6 +193,7 @@ struct MotionBelowThreshold {
 
 struct DragScroll {
 	static const bool kBuilds = true;
+	static void Lookups(const BMessage&) {}
 	static void Setup() { gState.mousedown = kPressPoint; }
 	static BMessage Input()
 	{
@@ -161,6 +207,7 @@ struct DragScroll {
 
 struct ChordClick {
 	static const bool kBuilds = true;
+	static void Lookups(const BMessage&) {}
 	static void Setup() {}
 	static BMessage Input()
 		{ return MouseEvent(B_MOUSE_DOWN, B_PRIMARY_MOUSE_BUTTON, kPressPoint); }
@@ -175,6 +222,7 @@ struct ChordClick {
 
 struct ChordDoubleClick {
 	static const bool kBuilds = true;
+	static void Lookups(const BMessage&) {}
 	static void Setup() { SetCommand(0, "PRIMARY_MOUSE_BUTTON_DOUBLE"); }
 	static BMessage Input()
 		{ return MouseEvent(B_MOUSE_DOWN, B_PRIMARY_MOUSE_BUTTON, kPressPoint); }
@@ -191,6 +239,11 @@ struct ChordDoubleClick {
 
 struct SwallowedPress {
 	static const bool kBuilds = false;
+	static void Lookups(const BMessage& event)
+	{
+		LookUpPoint(event, "where");
+		LookUpInt32(event, "buttons");
+	}
 	static void Setup() {}
 	static BMessage Input()
 	{
@@ -204,6 +257,7 @@ struct SwallowedPress {
 
 struct KeyStrokeChord {
 	static const bool kBuilds = true;
+	static void Lookups(const BMessage&) {}
 	static void Setup() { SetCommand(0, "KEY_CONTROL__38_99_1_99_c"); }
 	static BMessage Input()
 		{ return MouseEvent(B_MOUSE_DOWN, B_PRIMARY_MOUSE_BUTTON, kPressPoint); }
@@ -234,6 +288,14 @@ struct KeyStrokeChord {
 
 struct ClipboardChord {
 	static const bool kBuilds = true;
+	// A press is a chord by its "buttons", and remembered at its "where";
+	// its command is one keyword.
+	static void Lookups(const BMessage& event)
+	{
+		LookUpPoint(event, "where");
+		LookUpInt32(event, "buttons");
+		benchmark::DoNotOptimize(strcmp(gSettings.cmd[0], "SYSMSG_COPY"));
+	}
 	static void Setup() { SetCommand(0, "SYSMSG_COPY"); }
 	static BMessage Input()
 		{ return MouseEvent(B_MOUSE_DOWN, B_PRIMARY_MOUSE_BUTTON, kPressPoint); }
@@ -244,6 +306,7 @@ struct ClipboardChord {
 
 struct VirtualRelease {
 	static const bool kBuilds = true;
+	static void Lookups(const BMessage&) {}
 	static void Setup() { gState.mousedown = kPressPoint; }
 	static BMessage Input()
 		{ return MouseEvent(B_MOUSE_UP, 0, kPressPoint); }
@@ -259,6 +322,7 @@ struct VirtualRelease {
 
 struct DroppedRelease {
 	static const bool kBuilds = false;
+	static void Lookups(const BMessage& event) { LookUpInt32(event, "buttons"); }
 	static void Setup() {}
 	static BMessage Input()
 		{ return MouseEvent(B_MOUSE_UP, 0, kPressPoint); }
@@ -351,7 +415,7 @@ BM_Floor(benchmark::State& state)
 	SettingsScope scope;
 	Path::Setup();
 	BMessage input = Path::Input();
-	BInputServerFilter* filter = new EmptyFilter;
+	BInputServerFilter* filter = new LookupFilter<Path>;
 	benchmark::DoNotOptimize(filter);
 
 	BList outList;
@@ -359,8 +423,10 @@ BM_Floor(benchmark::State& state)
 	uint64 allocations = AllocationCount();
 	for (auto _ : state) {
 		Path::Prepare();
-		if (Path::kBuilds)
+		if (Path::kBuilds) {
+			Path::Lookups(input);
 			Path::Floor(&outList);
+		}
 		else {
 			filter_result result = filter->Filter(&input, &outList);
 			benchmark::DoNotOptimize(result);
@@ -374,6 +440,8 @@ BM_Floor(benchmark::State& state)
 
 
 const char* const kEmptyCall = "an empty virtual call";
+const char* const kOneLookup = "a virtual call, 1 field lookup";
+const char* const kTwoLookups = "a virtual call, 2 field lookups";
 
 
 template<class Path>
@@ -396,15 +464,15 @@ void
 RegisterPathBenchmarks(std::vector<TableRow>& rows)
 {
 	Register<KeyPress>(rows, "key_press", "key press (passes on)", kEmptyCall);
-	Register<ModifierChange>(rows, "modifiers", "modifier change", kEmptyCall);
+	Register<ModifierChange>(rows, "modifiers", "modifier change", kOneLookup);
 	Register<WheelRescaled>(rows, "wheel_rescaled", "wheel, rescaled",
 		"1 event of 3 fields, 1 clock read");
 	Register<WheelUnchanged>(rows, "wheel_unchanged", "wheel, passes on",
 		kEmptyCall);
 	Register<MotionPlain>(rows, "motion_plain", "motion, no button held",
-		kEmptyCall);
+		kOneLookup);
 	Register<MotionBelowThreshold>(rows, "motion_below",
-		"motion below threshold", kEmptyCall);
+		"motion below threshold", kTwoLookups);
 	Register<DragScroll>(rows, "drag_scroll", "drag-scroll motion",
 		"1 event of 3 fields, 1 clock read");
 	Register<ChordClick>(rows, "chord_click", "chord press, click",
@@ -412,13 +480,13 @@ RegisterPathBenchmarks(std::vector<TableRow>& rows)
 	Register<ChordDoubleClick>(rows, "chord_double", "chord press, double",
 		"3 events, 5 clock reads");
 	Register<SwallowedPress>(rows, "swallowed_press", "swallowed press",
-		kEmptyCall);
+		kTwoLookups);
 	Register<KeyStrokeChord>(rows, "key_stroke", "key-stroke chord",
 		"4 events, 4 clock reads");
 	Register<ClipboardChord>(rows, "clipboard", "clipboard chord",
-		"1 event, 1 clock read");
+		"1 event, 1 clock read, 2 field lookups, 1 keyword");
 	Register<VirtualRelease>(rows, "virtual_release",
 		"release of virtual button", "1 event of 4 fields, 1 clock read");
 	Register<DroppedRelease>(rows, "dropped_release", "release, dropped",
-		kEmptyCall);
+		kOneLookup);
 }

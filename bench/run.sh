@@ -11,7 +11,9 @@ shift || true
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTANDEMIX_WERROR=ON \
 	-DTANDEMIX_BUILD_BENCH=ON >"$build.configure.log" 2>&1 \
 	|| { cat "$build.configure.log"; exit 1; }
-cmake --build "$build" -j "$(nproc)" --target tandemix_bench \
+jobs=$(nproc)
+[ "$jobs" -gt 6 ] && jobs=6
+cmake --build "$build" -j "$jobs" --target tandemix_bench \
 	>"$build.build.log" 2>&1 || { cat "$build.build.log"; exit 1; }
 
 pin=()

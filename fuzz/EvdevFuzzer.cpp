@@ -19,7 +19,10 @@
 //     whose stream is made a hi-res mouse's that keeps Option down, the
 //     stream comes out exactly as it went in, less MSC_SCAN, key repeats
 //     (and the frames of nothing else), key values as the kernel takes
-//     them and, with hi-res off, the hi-res counts.
+//     them and, with hi-res off, the hi-res counts;
+//   - the input server model keeping the layout of motion between frames
+//     does exactly what preparing every event afresh does, at every step
+//     (see ModelPaths.h).
 // A broken rule prints it with the stream and aborts, so libFuzzer keeps the
 // input. The recording shell runner is linked: no command line runs.
 //
@@ -41,9 +44,11 @@
 
 #include "ActivityLog.h"
 #include "EventSession.h"
+#include "ModelPaths.h"
 #include "OutputQueue.h"
 #include "Pipeline.h"
 #include "RawEventReader.h"
+#include "RecordingRunner.h"
 
 
 namespace {
@@ -256,6 +261,30 @@ Fail(const char* rule, const std::vector<InputRecord>& in,
 	abort();
 }
 
+
+// The same stream through the model both ways, compared at every step.
+void
+CheckPreparationPaths(const std::vector<InputRecord>& stream,
+	const TranslatorOptions& options)
+{
+	PathComparison comparison = ComparePreparationPaths(stream,
+		std::vector<SettingsChange>(), options,
+		[last = RecordedCommands::Count()]() mutable {
+			int32 count = RecordedCommands::Count();
+			if (count == last)
+				return std::string();
+			std::string handed = std::to_string(count - last) + " "
+				+ RecordedCommands::Last();
+			last = count;
+			return handed;
+		});
+	if (!comparison.difference.empty()) {
+		fprintf(stderr, "== %s\n", comparison.difference.c_str());
+		Fail("keeping the layout of motion changes what happens", stream,
+			std::vector<InputRecord>());
+	}
+}
+
 }	// namespace
 
 
@@ -282,6 +311,12 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		stream = OptionHeldStream(stream);
 	sRecordsFed += stream.size();
 
+	TranslatorOptions options;
+	options.hiRes = (flags & 2) == 0;
+	options.clipboardKeys = (flags & 4) != 0;
+	options.gap = (flags & 8) != 0 ? 0 : 30000;
+	CheckPreparationPaths(stream, options);
+
 	OutputQueue queue;
 	std::vector<InputRecord> out;
 	Observer observer;
@@ -290,10 +325,6 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		pipeline.SetObserver(&observer);
 		sClock = 0;
 		pipeline.SetClock(&SteadyClock);
-		TranslatorOptions options;
-		options.hiRes = (flags & 2) == 0;
-		options.clipboardKeys = (flags & 4) != 0;
-		options.gap = (flags & 8) != 0 ? 0 : 30000;
 		pipeline.SetOptions(options);
 		pipeline.SetWarningHandler([](const std::string&) {});
 

@@ -4,8 +4,10 @@
  */
 
 // libFuzzer entry point: each input is a session of settings and events (see
-// EventSession.h) run through the filter under the invariant checker; at the
-// end it reports how many events all the sessions fed the filter. A
+// EventSession.h) run through the filter under the invariant checker, on a
+// clock that may start anywhere in int64 and with memory that may run short
+// for every event; at the end it reports how many events all the sessions
+// fed the filter. A
 // broken rule prints the rule, the decoded session up to it and aborts, so
 // libFuzzer keeps the input as a crash file. Set TANDEMIX_FUZZ_LOG=1 to print
 // the decoded session of every input run, for example of a crash file.

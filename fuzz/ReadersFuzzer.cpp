@@ -13,8 +13,32 @@
 //   2  bytes a settings block is made of, for the same round trip
 //   3  bytes an event is made of, any code and any fields of the types a
 //      trace can hold, for the round trip through the jsonl writer
+//   4  a line length (1 byte) and a whole trace, read as the replay
+//      tool reads one: through the line reader, from memory and from a file,
+//      which must give the same lines, and the trace reader, which must hand
+//      on its entries in order and of the kind it chose, and stop at a line
+//      too long; the entries are replayed as the tool replays them, a trace
+//      of relative motion through the input server model
+//   5  a size (1 byte) and a settings file, read from a file as the loader
+//      reads one, which must give what reading the text gives; the size
+//      byte may stretch the file to about the largest size read, or beyond,
+//      or name a device or a folder in its place, which must be refused
+//   6  (where tandemix-evconv is built) a piece size (1 byte) and raw event
+//      records, which must read back the same through the evemu text
+//      writer and reader; and the same bytes as evemu text, which must read
+//      the same in pieces as whole
+//   7  a memory byte, a failure byte and trace lines, whose events go one
+//      by one through the input server model with the filter and a filter
+//      that fails: every so many events it appends some and then throws, as
+//      code that runs out of memory does; a memory byte of 0 to 0x7f says
+//      how many messages the filter can allocate for each event (where the
+//      stand-in BMessage lets them fail). A failure passes out of the
+//      model and leaves nothing in the batch (nor anything leaked), the
+//      model goes on with the next event, and what it hands on reads back
+//      as the tool writes it
 // Every message must name where it is about and stay short. A broken rule
-// prints what broke and aborts, so libFuzzer keeps the input.
+// prints what broke and aborts, so libFuzzer keeps the input. At the end it
+// reports how many events all the inputs fed the readers and the filter.
 
 
 #include <Message.h>
@@ -25,13 +49,24 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
+#ifdef TANDEMIX_FUZZ_EVEMU
+#	include "EvemuText.h"
+#endif
+#include "EventBatch.h"
 #include "EventJson.h"
+#include "InputServerModel.h"
 #include "Explain.h"
+#include "LineReader.h"
 #include "RecordingRunner.h"
+#include "Replayer.h"
+#include "SettingsFile.h"
 #include "SettingsJson.h"
 #include "StrictJson.h"
 #include "Tandemix.h"
@@ -45,6 +80,18 @@ namespace {
 const size_t kLongestMessage = 512;
 
 bigtime_t sNow = 0;
+uint64_t sEventsFed = 0;
+uint64_t sModelFailures = 0;
+
+
+// libFuzzer counts inputs; one input is often many events.
+void
+ReportEventsFed()
+{
+	fprintf(stderr, "stat::events_fed:              %llu\n"
+		"stat::model_failures:          %llu\n",
+		(unsigned long long)sEventsFed, (unsigned long long)sModelFailures);
+}
 
 
 bigtime_t
@@ -63,10 +110,32 @@ Fail(const std::string& what, const std::string& detail)
 }
 
 
+size_t SequenceLength(const unsigned char* text, size_t size);
+
+
+// Messages go to a terminal or a log: they must be UTF-8 without control
+// characters, whatever bytes the input holds.
+bool
+IsPrintable(const std::string& message)
+{
+	const unsigned char* bytes = (const unsigned char*)message.data();
+	for (size_t i = 0; i < message.size();) {
+		size_t length = SequenceLength(bytes + i, message.size() - i);
+		if (length == 0 || bytes[i] < 0x20)
+			return false;
+		i += length;
+	}
+	return true;
+}
+
+
 void
 CheckMessage(const std::string& message, const std::string& start,
 	const std::string& input)
 {
+	if (!IsPrintable(message))
+		Fail("a message with bytes that are no UTF-8 or control characters",
+			message + "\n== input:\n" + input);
 	if (message.size() > kLongestMessage)
 		Fail("a message of " + std::to_string(message.size()) + " bytes",
 			message + "\n== input:\n" + input);
@@ -122,6 +191,7 @@ CheckTraceLines(const std::string& text)
 			continue;
 		}
 		previousTime = entry.time;
+		sEventsFed++;
 		CheckEventRoundTrip(entry.event, "an event of the trace");
 
 		sNow = entry.time;
@@ -397,10 +467,396 @@ CheckEventWriter(Bytes& bytes)
 			}
 		}
 	}
+	sEventsFed++;
 	CheckEventRoundTrip(event, "an event made from bytes");
 }
 
+
+// A file of its own in memory, holding text, whose path the readers open
+// like any other; -1 when there is none.
+int
+MemoryFile(const std::string& text, off_t size, std::string* path)
+{
+	int descriptor = memfd_create("fuzz", MFD_CLOEXEC);
+	if (descriptor < 0)
+		return -1;
+	if (write(descriptor, text.data(), text.size()) != (ssize_t)text.size()
+		|| (size > (off_t)text.size() && ftruncate(descriptor, size) != 0)
+		|| lseek(descriptor, 0, SEEK_SET) != 0) {
+		close(descriptor);
+		return -1;
+	}
+	*path = "/proc/self/fd/" + std::to_string(descriptor);
+	return descriptor;
+}
+
+
+std::vector<std::string>
+ReadLines(LineReader& reader)
+{
+	std::vector<std::string> lines;
+	std::string line;
+	while (reader.ReadLine(&line)) {
+		if (line.size() > reader.MaxLength())
+			Fail("a line longer than the longest", line);
+		lines.push_back(line);
+	}
+	if (reader.ReadLine(&line) || !line.empty())
+		Fail("a line after the end", line);
+	return lines;
+}
+
+
+// What a replay makes of each entry must read back as the tool writes it.
+class CheckingOutput : public ReplayOutput {
+public:
+	virtual void Comment(const TraceEntry&)
+	{
+	}
+
+	virtual void Step(const ReplayStep& step)
+	{
+		for (const std::unique_ptr<BMessage>& event : step.events)
+			CheckEventRoundTrip(*event, "an event of a replay");
+	}
+};
+
+
+// Collects what the trace reader hands on, checks it as it comes, and
+// replays it as the tool does, through the input server model for a trace
+// of relative motion.
+class TraceChecker : public TraceHandler {
+public:
+	TraceChecker(const std::string& text)
+		:
+		fReplayer(&fOutput),
+		fText(text),
+		fLastLine(0),
+		fKindKnown(false),
+		fKind(kFilterEventTrace),
+		fErrors(0),
+		fFirstFaultLine(0)
+	{
+	}
+
+	virtual void HandleEntry(const TraceEntry& entry, TraceKind kind)
+	{
+		if (fErrors > 0 && entry.line >= fFirstFaultLine)
+			Fail("an entry of a line after a fault handed on", fText);
+		if (entry.line < fLastLine)
+			Fail("entries out of order", "line " + std::to_string(entry.line)
+				+ " after " + std::to_string(fLastLine) + "\n" + fText);
+		if (fKindKnown && kind != fKind)
+			Fail("entries of two kinds", fText);
+		fLastLine = entry.line;
+		fKindKnown = true;
+		fKind = kind;
+		if (!entry.isComment) {
+			sEventsFed++;
+			CheckEventRoundTrip(entry.event, "an event of a trace read whole");
+		}
+		fReplayer.Replay(entry, kind);
+	}
+
+	virtual void HandleError(const std::string& message)
+	{
+		CheckMessage(message, "t:", fText);
+		if (fErrors++ == 0)
+			fFirstFaultLine = atoi(message.c_str() + 2);
+	}
+
+	int32 Errors() const { return fErrors; }
+
+private:
+	CheckingOutput		fOutput;
+	Replayer			fReplayer;
+	const std::string&	fText;
+	int32				fLastLine;
+	bool				fKindKnown;
+	TraceKind			fKind;
+	int32				fErrors;
+	int32				fFirstFaultLine;
+};
+
+
+void
+CheckTraceReading(const std::string& input)
+{
+	if (input.empty())
+		return;
+	// 0 to 0x7f: the longest line the tool reads; the others short ones,
+	// up to 254 bytes, so that inputs of a few kilobytes reach the limit.
+	uint8_t lengthByte = (uint8_t)input[0];
+	size_t maxLength = lengthByte < 0x80 ? kMaxLineLength
+		: (size_t)(lengthByte - 0x80) * 2;
+	std::string text = input.substr(1);
+
+	LineReader memory(text, maxLength);
+	std::vector<std::string> lines = ReadLines(memory);
+	std::string path;
+	int descriptor = MemoryFile(text, 0, &path);
+	if (descriptor >= 0) {
+		LineReader file(descriptor, maxLength);
+		if (ReadLines(file) != lines || file.LineTooLong()
+				!= memory.LineTooLong() || file.Error() != 0)
+			Fail("lines from a file differ from the same lines in memory",
+				text);
+		close(descriptor);
+	}
+	// Every line but one too long is read, up to where reading stopped.
+	size_t read = 0;
+	for (const std::string& line : lines)
+		read += line.size() + 1;
+	if (!memory.LineTooLong() && read < text.size())
+		Fail("text left unread", text);
+	if (memory.LineTooLong()
+		&& text.find('\n', read) - read <= maxLength)
+		Fail("a line read as too long that is not", text);
+
+	gSettings = kBuiltinSettings;
+	gState = FilterState();
+	LineReader again(text, maxLength);
+	TraceChecker checker(text);
+	bool good = ReadTrace(again, "t", &checker);
+	if (good != (checker.Errors() == 0))
+		Fail("a trace read as good with faults, or bad without", text);
+}
+
+
+void
+CheckSettingsFile(const std::string& input)
+{
+	if (input.empty())
+		return;
+	// The size byte: 0 to 0x7b keep the file as it is, 0x80 and above
+	// stretch it with zero bytes to about the largest size read, and 0x7c
+	// to 0x7f name no regular file at all, which is never read.
+	uint8_t sizeByte = (uint8_t)input[0];
+	std::string text = input.substr(1);
+	static const char* const kNoFiles[] = { "/dev/zero", "/", "/dev/null",
+		"/nonexistent/settings.json" };
+	if (sizeByte >= 0x7c && sizeByte < 0x80) {
+		const char* path = kNoFiles[sizeByte - 0x7c];
+		FilterSettings settings = kBuiltinSettings;
+		std::string error;
+		if (LoadSettingsFile(path, &settings, &error))
+			Fail("a file read that is none", path);
+		CheckMessage(error, std::string(path) + ": cannot be read: ", path);
+		return;
+	}
+	off_t size = sizeByte < 0x80 ? 0
+		: (off_t)kSettingsFileMaxSize - 0x40 + (sizeByte - 0x80);
+
+	std::string path;
+	int descriptor = MemoryFile(text, size, &path);
+	if (descriptor < 0)
+		return;
+	FilterSettings fromFile = kBuiltinSettings;
+	std::string fileError;
+	std::vector<std::string> fileWarnings;
+	bool loaded = LoadSettingsFile(path, &fromFile, &fileError,
+		&fileWarnings);
+	close(descriptor);
+
+	std::string whole = text;
+	if (size > (off_t)text.size())
+		whole.resize((size_t)size, '\0');
+	if (whole.size() > kSettingsFileMaxSize) {
+		if (loaded || fileError != path + ": cannot be read: "
+				+ std::to_string(whole.size()) + " bytes; a settings file "
+				"holds at most " + std::to_string(kSettingsFileMaxSize)
+				+ " bytes")
+			Fail("a file too large read, or refused with another message",
+				fileError);
+		return;
+	}
+
+	FilterSettings fromText = kBuiltinSettings;
+	std::string textError;
+	std::vector<std::string> textWarnings;
+	bool parsed = ParseSettingsJson(whole, path, &fromText, &textError,
+		&textWarnings);
+	if (loaded != parsed || fileError != textError
+		|| fileWarnings != textWarnings
+		|| (loaded && !SameSettings(fromFile, fromText)))
+		Fail("a file reads otherwise than its text", fileError + "\n"
+			+ textError + "\n== text:\n" + text);
+	if (!loaded)
+		CheckMessage(fileError, path + ":", text);
+}
+
+// A filter that fails every so many events, after appending some: what the
+// model does when a filter runs out of memory.
+class FailingFilter : public BInputServerFilter {
+public:
+	FailingFilter(uint8_t failure)
+		:
+		fEvery(1 + (failure & 0x0f)),
+		fAppended((failure >> 4) & 0x3),
+		fCalls(0)
+	{
+	}
+
+	virtual filter_result Filter(BMessage* message, BList* outList)
+	{
+		if (++fCalls % fEvery != 0)
+			return B_DISPATCH_MESSAGE;
+		for (int32 i = 0; i < fAppended; i++) {
+			BMessage* copy = new(std::nothrow) BMessage(*message);
+			if (copy != NULL && !outList->AddItem(copy))
+				delete copy;
+		}
+		throw std::bad_alloc();
+	}
+
+private:
+	int32		fEvery;
+	int32		fAppended;
+	uint32		fCalls;
+};
+
+
+void
+CheckModelFailures(const std::string& input)
+{
+	if (input.size() < 2)
+		return;
+	uint8_t memory = (uint8_t)input[0];
+	uint8_t failure = (uint8_t)input[1];
+	std::string text = input.substr(2);
+
+	gSettings = kBuiltinSettings;
+	gState = FilterState();
+	WheelEnhanceFilter filter;
+	FailingFilter failing(failure);
+	InputServerModel model;
+	// Bit 6 of the failure byte puts the failing filter first.
+	if ((failure & 0x40) != 0)
+		model.AddFilter(&failing);
+	model.AddFilter(&filter);
+	if ((failure & 0x40) == 0)
+		model.AddFilter(&failing);
+
+	bigtime_t previousTime = 0;
+	LineReader reader(text);
+	std::string line;
+	EventBatch batch;
+	while (reader.ReadLine(&line)) {
+		TraceEntry entry;
+		std::string error;
+		if (line.find_first_not_of(" \t\r") == std::string::npos
+			|| line[line.find_first_not_of(" \t")] == '#'
+			|| !ParseTraceEvent(line, previousTime, &entry, &error))
+			continue;
+		previousTime = entry.time;
+		sNow = entry.time;
+		sEventsFed++;
+
+		BMessage event(entry.event);
+		batch.MakeEmpty();
+		bool failed = false;
+#ifdef TANDEMIX_FUZZ_ALLOCATION_FAILURE
+		set_message_allocation_failure(memory < 0x80 ? memory % 8 : -1);
+#else
+		(void)memory;
+#endif
+		try {
+			model.Dispatch(&event, &batch);
+		} catch (const std::bad_alloc&) {
+			failed = true;
+		}
+#ifdef TANDEMIX_FUZZ_ALLOCATION_FAILURE
+		set_message_allocation_failure(-1);
+#endif
+		if (failed) {
+			sModelFailures++;
+			if (batch.CountEvents() != 0)
+				Fail("a failed dispatch left events in the batch", line);
+			continue;
+		}
+		for (int32 i = 0; i < batch.CountEvents(); i++) {
+			if (batch.EventAt(i) != NULL)
+				CheckEventRoundTrip(*batch.EventAt(i), "an event of the model");
+		}
+	}
+	batch.MakeEmpty();
+}
+
+
+#ifdef TANDEMIX_FUZZ_EVEMU
+
+bool
+SameRecords(const std::vector<input_event>& a,
+	const std::vector<input_event>& b)
+{
+	if (a.size() != b.size())
+		return false;
+	for (size_t i = 0; i < a.size(); i++) {
+		if (a[i].input_event_sec != b[i].input_event_sec
+			|| a[i].input_event_usec != b[i].input_event_usec
+			|| a[i].type != b[i].type || a[i].code != b[i].code
+			|| a[i].value != b[i].value)
+			return false;
+	}
+	return true;
+}
+
+
+// Text read by a parser in pieces of the given size.
+void
+ParseInPieces(const std::string& text, size_t piece,
+	std::vector<input_event>* events, std::vector<std::string>* errors)
+{
+	EvemuTextParser parser("t");
+	for (size_t start = 0; start < text.size(); start += piece)
+		parser.Feed(std::string_view(text).substr(start, piece), events);
+	parser.Finish(events);
+	*errors = parser.Errors();
+}
+
+
+void
+CheckEvemuText(const std::string& input)
+{
+	if (input.empty())
+		return;
+	size_t piece = 1 + (uint8_t)input[0];
+	std::string bytes = input.substr(1);
+
+	std::vector<input_event> records(bytes.size() / sizeof(input_event));
+	if (!records.empty())
+		memcpy(records.data(), bytes.data(), records.size() * sizeof(input_event));
+	sEventsFed += records.size();
+	std::string text = FormatEvemuText(records.data(), records.size());
+	std::vector<input_event> back;
+	std::vector<std::string> errors;
+	ParseInPieces(text, piece, &back, &errors);
+	if (!errors.empty() || !SameRecords(records, back))
+		Fail("raw records read back otherwise from evemu text", text
+			+ (errors.empty() ? std::string() : "\n== " + errors[0]));
+
+	std::vector<input_event> whole;
+	std::vector<std::string> wholeErrors;
+	ParseEvemuText(bytes, "t", &whole, &wholeErrors);
+	std::vector<input_event> pieces;
+	ParseInPieces(bytes, piece, &pieces, &errors);
+	if (!SameRecords(whole, pieces) || errors != wholeErrors)
+		Fail("evemu text reads otherwise in pieces", bytes);
+	for (const std::string& error : errors)
+		CheckMessage(error, "t:", bytes);
+}
+
+#endif	// TANDEMIX_FUZZ_EVEMU
+
 }	// namespace
+
+
+extern "C" int
+LLVMFuzzerInitialize(int*, char***)
+{
+	atexit(&ReportEventsFed);
+	return 0;
+}
 
 
 extern "C" int
@@ -413,7 +869,7 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 	std::string text((const char*)data + 1, size - 1);
 	Bytes bytes(data + 1, size - 1);
-	switch (data[0] % 4) {
+	switch (data[0] % 8) {
 		case 0:
 			CheckTraceLines(text);
 			break;
@@ -425,6 +881,20 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			break;
 		case 3:
 			CheckEventWriter(bytes);
+			break;
+		case 4:
+			CheckTraceReading(text);
+			break;
+		case 5:
+			CheckSettingsFile(text);
+			break;
+		case 6:
+#ifdef TANDEMIX_FUZZ_EVEMU
+			CheckEvemuText(text);
+#endif
+			break;
+		case 7:
+			CheckModelFailures(text);
 			break;
 	}
 

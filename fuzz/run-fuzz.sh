@@ -13,7 +13,9 @@
 #     fuzz/run-fuzz.sh [SECONDS [BUILD_DIR [FUZZERS]]]
 #
 # SECONDS is for each fuzzer; FUZZERS is "filter readers evdev loop" (all,
-# the default) or some of them.
+# the default) or some of them. Each fuzzer's line "fuzz: NAME ran N inputs
+# and fed M events" (or records) says how much it did. The readers fuzzer
+# also starts from fuzz/corpus-readers, the inputs of the faults it found.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -52,6 +54,15 @@ run() {
 		> "$work/fuzz.log" 2>&1 || status=$?
 	echo "== $name"
 	grep -E '^#[0-9]+[[:space:]]+DONE|^stat::' "$work/fuzz.log" || true
+	# One line a fuzzer: inputs run, and what they fed ("stat::events_fed",
+	# "stat::records_fed", ...), since one input is often many events.
+	local runs fed
+	runs=$(sed -n 's/^stat::number_of_executed_units:[[:space:]]*//p' \
+		"$work/fuzz.log" | tail -n 1)
+	fed=$(sed -n 's/^stat::\([a-z]*\)_fed:[[:space:]]*\([0-9]*\)$/\2 \1/p' \
+		"$work/fuzz.log" | paste -sd ',' | sed 's/,/, /g')
+	echo "fuzz: $name ran ${runs:-no} inputs and fed ${fed:-uncounted}" \
+		"in ${seconds} s"
 
 	shopt -s nullglob
 	local artifacts=("$work"/artifacts/*)
@@ -81,9 +92,10 @@ for name in $fuzzers; do
 			seeds="$build/fuzz-run/readers-seeds"
 			rm -rf "$seeds"
 			python3 fuzz/readers_seeds.py "$seeds" tests/traces/*.jsonl \
-				tests/traces/*.settings.json tests/settings-gen/*.json
+				tests/traces/*.settings.json tests/settings-gen/*.json \
+				tests/evdev/streams/*.events
 			run readers "$build/fuzz/tandemix_readers_fuzzer" "$seeds" \
-				|| failed=1
+				fuzz/corpus-readers || failed=1
 			;;
 		evdev)
 			seeds="$build/fuzz-run/evdev-seeds"

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs every Debian package that the build, the tests, the tools, the
-# benchmarks (caps2esc and strace for the pipeline benchmark), the fuzzer, the
-# format check's advice (clang-format), the Debian package and the
-# end-to-end tests (QEMU, busybox, udev, libinput's tools, cpio and kmod to
-# pack the machine's initramfs, debootstrap for the installed system) need,
-# skipping those already present.
+# benchmarks (caps2esc, strace and valgrind's callgrind for the pipeline
+# benchmark), the fuzzer, the format check's advice (clang-format), the
+# Debian package and the end-to-end tests (QEMU, busybox, udev, libinput's
+# tools, cpio and kmod to pack the machine's initramfs, debootstrap for the
+# installed system) need, skipping those already present.
 #
 # Usage: scripts/setup.sh [--package | --haiku-cross]
 #   --package      only what building the Debian package takes
@@ -21,7 +21,7 @@ packages=(
 	googletest libgtest-dev libgmock-dev libbenchmark-dev
 	nlohmann-json3-dev libcli11-dev
 	libevdev-dev evemu-tools interception-tools python3-yaml
-	interception-caps2esc strace
+	interception-caps2esc strace valgrind
 	clang libclang-rt-dev clang-format
 	python3 time xz-utils
 	dpkg-dev help2man lintian

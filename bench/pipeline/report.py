@@ -7,10 +7,12 @@
 #     report.py WORK_DIR
 
 import os
+import re
 import statistics
 import sys
 
-PROGRAMS = ["cat", "caps2esc", "tandemix-evdev"]
+PROGRAMS = ["cat", "caps2esc", "tandemix-evdev", "before"]
+LABELS = {"before": "tandemix-evdev before"}
 WORKLOADS = [
     ("motion", "(a) motion"),
     ("session", "(b) session mix ¹"),
@@ -70,6 +72,13 @@ def check(run):
     return "ok"
 
 
+def spread(values):
+    """The range of the runs over their median, in percent."""
+    if len(values) < 2:
+        return None
+    return (max(values) - min(values)) * 100 / statistics.median(values)
+
+
 def throughput(runs):
     """Per workload and program: median and best rate, CPU, syscalls."""
     summary = {}
@@ -87,6 +96,7 @@ def throughput(runs):
         reads = [number(r.get("syscr")) for r in group]
         writes = [number(r.get("syscw")) for r in group]
         checks = [check(r) for r in group]
+        rates = [records / s for s in seconds]
         bytes_out = statistics.median(number(r.get("bytes")) or 0
                                       for r in group)
         figures[key] = {
@@ -104,6 +114,8 @@ def throughput(runs):
                       else "; ".join(sorted(set(c for c in checks
                                                 if c != "ok")))),
             "runs": len(group),
+            "rate_spread": spread(rates),
+            "cpu_spread": spread(cpu),
         }
     return figures
 
@@ -111,7 +123,10 @@ def throughput(runs):
 def throughput_table(figures):
     header = ["workload", "X", "Mrec/s median", "Mrec/s best",
               "× caps2esc", "× cat", "CPU ns/rec median", "CPU ns/rec min",
-              "CPU × caps2esc", "CPU × cat", "reads/1k", "writes/1k",
+              "CPU × caps2esc", "CPU × cat", "best × caps2esc", "best × cat",
+              "CPU min × caps2esc", "CPU min × cat", "× before",
+              "CPU × before",
+              "rate spread %", "CPU spread %", "reads/1k", "writes/1k",
               "peak RSS KiB", "out/in", "check"]
     rows = []
     for workload, title in WORKLOADS:
@@ -121,12 +136,14 @@ def throughput_table(figures):
                 continue
             peer = figures.get((workload, "caps2esc"), {})
             floor = figures.get((workload, "cat"), {})
+            earlier = (figures.get((workload, "before"), {})
+                       if program == "tandemix-evdev" else {})
 
             def fixed(value, digits):
                 return "–" if value is None else "%.*f" % (digits, value)
 
             rows.append([
-                title, program,
+                title, LABELS.get(program, program),
                 fixed(f["rate"] and f["rate"] / 1e6, 3),
                 fixed(f["best"] and f["best"] / 1e6, 3),
                 ratio(f["rate"], peer.get("rate")),
@@ -134,6 +151,13 @@ def throughput_table(figures):
                 fixed(f["cpu"], 1), fixed(f["cpu_min"], 1),
                 ratio(f["cpu"], peer.get("cpu")),
                 ratio(f["cpu"], floor.get("cpu")),
+                ratio(f["best"], peer.get("best")),
+                ratio(f["best"], floor.get("best")),
+                ratio(f["cpu_min"], peer.get("cpu_min")),
+                ratio(f["cpu_min"], floor.get("cpu_min")),
+                ratio(f["rate"], earlier.get("rate")),
+                ratio(f["cpu"], earlier.get("cpu")),
+                fixed(f["rate_spread"], 0), fixed(f["cpu_spread"], 0),
                 fixed(f["reads"], 2), fixed(f["writes"], 2),
                 "%d" % f["rss"], "%.3f" % f["out_in"], f["check"],
             ])
@@ -157,7 +181,7 @@ def strace_table(runs):
                 count = number(run.get(name)) - number(run.get("base_" + name))
                 return "%.2f" % (max(count, 0) * 1000 / records)
 
-            rows.append([title, program, "%d" % records,
+            rows.append([title, LABELS.get(program, program), "%d" % records,
                          per_thousand("read"), per_thousand("write"),
                          per_thousand("poll"), per_thousand("total")])
             title = ""
@@ -196,7 +220,8 @@ def latency_table(runs):
             records_in = number(run.get("writer_records")) or 0
             records_out = number(run.get("records")) or 0
             rows.append([
-                title, program, run.get("writer_frames", "?"),
+                title, LABELS.get(program, program),
+                run.get("writer_frames", "?"),
                 "%d → %d" % (records_in, records_out),
                 run.get("p50_us", "?"), run.get("p99_us", "?"),
                 run.get("p999_us", "?"), run.get("max_us", "?"),
@@ -204,6 +229,115 @@ def latency_table(runs):
                  if p99 is not None and cat_p99 is not None else "–"),
                 run.get("writer_late", "?"), latency_verdict(run, program),
             ])
+            title = ""
+    return table(header, rows)
+
+
+# The parts of the in-process cost: their functions in callgrind's inclusive
+# annotation, by the start of their names.
+PARTS = {
+    "process": ("Pipeline::Process(", "Pipeline::Finish("),
+    "framing": ("Framer::Add(", "Framer::NextFrame("),
+    "device": ("MouseDevice::Build(", "MouseDevice::BuildMotion("),
+    "model": ("InputServerModel::DispatchBatch(",
+              "InputServerModel::PrepareAgain("),
+    # a model of one event a call, before batches
+    "model_events": ("InputServerModel::Dispatch(",),
+    "filter": ("WheelEnhanceFilter::Filter(",),
+}
+
+
+def read_annotation(path):
+    """Inclusive instructions by function, and the program's total."""
+    costs = {}
+    total = None
+    line_form = re.compile(r"^\s*([\d,]+)\s+\([^)]*\)\s+(.*)$")
+    if not os.path.exists(path):
+        return costs, total
+    with open(path) as file:
+        for line in file:
+            match = line_form.match(line)
+            if not match:
+                continue
+            cost = int(match.group(1).replace(",", ""))
+            name = match.group(2)
+            if name.startswith("PROGRAM TOTALS"):
+                total = cost
+                continue
+            # "file:function [object]"
+            name = name.split(":", 1)[-1] if name.startswith("???:") \
+                or ".c:" in name or ".cpp:" in name else name
+            name = re.sub(r"\s+\[[^]]*\]$", "", name)
+            costs[name] = costs.get(name, 0) + cost
+    return costs, total
+
+
+def part_cost(costs, part):
+    return sum(cost for name, cost in costs.items()
+               if name.startswith(PARTS[part]))
+
+
+def inprocess_times(runs):
+    """CPU ns per frame of the file-to-/dev/null runs: median and least."""
+    times = {}
+    for run in runs:
+        user = number(run.get("user_us"))
+        system = number(run.get("sys_us"))
+        frames = number(run.get("frames"))
+        if user is None or system is None or not frames \
+                or run.get("status") != "0":
+            continue
+        key = (run["workload"], run["program"])
+        times.setdefault(key, []).append((user + system) * 1000 / frames)
+    return {key: (statistics.median(values), min(values))
+            for key, values in times.items()}
+
+
+def callgrind_table(runs, times):
+    header = ["workload", "X", "frames under callgrind",
+              "CPU ns/frame median", "CPU ns/frame min", "whole program /frame",
+              "I/O, start-up /frame", "frontend /frame", "framing",
+              "device events", "model less filter", "filter alone",
+              "translation, rest", "frontend /record", "whole /record"]
+    rows = []
+    for workload, title in WORKLOADS:
+        for program in PROGRAMS:
+            run = next((r for r in runs if r["workload"] == workload
+                        and r["program"] == program), None)
+            if run is None:
+                continue
+            costs, total = read_annotation(run.get("annotation", ""))
+            frames = number(run.get("frames"))
+            records = number(run.get("in_records"))
+            time = times.get((workload, program))
+            measured = (["%.1f" % time[0], "%.1f" % time[1]] if time
+                        else ["–", "–"])
+            if total is None or not frames:
+                rows.append([title, LABELS.get(program, program), "–"]
+                            + measured + ["–"] * (len(header) - 5))
+                title = ""
+                continue
+            process = part_cost(costs, "process")
+            framing = part_cost(costs, "framing")
+            device = part_cost(costs, "device")
+            model = part_cost(costs, "model")
+            if not any(name.startswith("InputServerModel::DispatchBatch(")
+                       for name in costs):
+                model += part_cost(costs, "model_events")
+            alone = part_cost(costs, "filter")
+            rest = process - framing - device - model
+
+            def per_frame(cost):
+                return "%.0f" % (cost / frames)
+
+            rows.append([title, LABELS.get(program, program), "%d" % frames]
+                        + measured
+                        + [per_frame(total), per_frame(total - process),
+                           per_frame(process), per_frame(framing),
+                           per_frame(device), per_frame(model - alone),
+                           per_frame(alone), per_frame(rest),
+                           "%.0f" % (process / records),
+                           "%.0f" % (total / records)])
             title = ""
     return table(header, rows)
 
@@ -236,6 +370,9 @@ def main():
     runs = [l for l in lines if l["kind"] == "throughput"]
     straced = [l for l in lines if l["kind"] == "syscalls"]
     latencies = [l for l in lines if l["kind"] == "latency"]
+    callgrinds = [l for l in lines if l["kind"] == "callgrind"]
+    inprocess = [l for l in lines if l["kind"] == "inprocess"]
+    sames = [l for l in lines if l["kind"] == "same"]
 
     print("## Whole pipeline: cat | X | sink\n")
     print("%s runs of each, interleaved; %s CPUs (%s), the stages pinned to "
@@ -260,6 +397,33 @@ def main():
               "interleave with the mouse's as the two writers happened to "
               "run, so tandemix-evdev's output differs a little from run to "
               "run (checked by the marker frame that comes last).")
+
+    if sames:
+        print()
+        print("tandemix-evdev and tandemix-evdev before gave the same bytes "
+              "for: %s." % ", ".join(
+                  "%s %s" % (l["workload"], "yes" if l["same"] == "1"
+                             else "NO") for l in sames))
+
+    if callgrinds:
+        print("\n## In-process cost: without pipes, and instructions under "
+              "callgrind\n")
+        print(callgrind_table(callgrinds, inprocess_times(inprocess)))
+        print()
+        print("CPU ns/frame: user and system time of the whole workload (a) "
+              "or (b) read from its file and written to /dev/null, over its "
+              "frames, median and least of the runs: the frontend's cost "
+              "without the pipes. Then instructions (callgrind, the same "
+              "from run to run) of a run of "
+              "%s records of each kind, per frame (the SYN_REPORT's frames "
+              "of the workload): the whole program; what is not the "
+              "frontend's work on the records (reading, writing, start-up); "
+              "the frontend's work (Pipeline::Process), and of that the "
+              "framing, the device events, the input server model less the "
+              "filter, the filter alone (its Filter()), and the rest "
+              "(translation back into records, the output queue). A part "
+              "the compiler inlined into its caller counts in the caller."
+              % callgrinds[0].get("in_records", "?"))
 
     if straced:
         print("\n### System calls under strace -c -f (smaller runs, start-up "

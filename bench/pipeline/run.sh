@@ -21,6 +21,13 @@
 #   PIPELINE_SETTINGS=FILE      tandemix-evdev's settings (default: the
 #                               shipped packaging/linux/settings.json, as the
 #                               udevmon jobs run it)
+#   PIPELINE_BEFORE=PROGRAM     another tandemix-evdev (say, built from the
+#                               commit before a change), measured in the same
+#                               run as "before", interleaved with the others;
+#                               the report says whether both gave the same
+#                               bytes
+#   PIPELINE_CALLGRIND_RECORDS=300000  input records of the in-process runs
+#                               under callgrind (0 leaves them out)
 #
 # Workloads:
 #   (a) motion: 6,000,000 records, a 1000 Hz mouse moving all the time:
@@ -104,7 +111,9 @@ mkdir -p "$build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTANDEMIX_WERROR=ON \
 	-DTANDEMIX_BUILD_BENCH=ON >"$build.configure.log" 2>&1 \
 	|| { cat "$build.configure.log" >&2; exit 1; }
-cmake --build "$build" -j "$(nproc)" --target tandemix-evdev \
+jobs=$(nproc)
+[ "$jobs" -gt 6 ] && jobs=6
+cmake --build "$build" -j "$jobs" --target tandemix-evdev \
 	pipeline_workload pipeline_sink pipeline_usage pipeline_paced_writer \
 	pipeline_latency_reader >"$build.build.log" 2>&1 \
 	|| { cat "$build.build.log" >&2; exit 1; }
@@ -143,17 +152,28 @@ else
 	note "caps2esc is not installed (Debian interception-caps2esc): its column is left out."
 fi
 programs+=(tandemix-evdev)
+before=${PIPELINE_BEFORE:-}
+if [ -n "$before" ]; then
+	if [ -x "$before" ]; then
+		programs+=(before)
+	else
+		note "PIPELINE_BEFORE=$before is not a program: left out."
+		before=
+	fi
+fi
 
 # X's command line: $2 is "bulk" for the throughput runs.
 command_of() {
 	case $1 in
 		cat) echo cat ;;
 		caps2esc) echo caps2esc ;;
-		tandemix-evdev)
+		tandemix-evdev | before)
+			local program=$evdev
+			[ "$1" = before ] && program=$before
 			if [ "$2" = bulk ]; then
-				echo "$evdev -c $settings --click-gap 0"
+				echo "$program -c $settings --click-gap 0"
 			else
-				echo "$evdev -c $settings"
+				echo "$program -c $settings"
 			fi
 			;;
 	esac
@@ -236,7 +256,21 @@ for workload in motion session keyboard; do
 	echo "$bytes" >"$work/$workload.expected.cat"
 	echo $((bytes - scans * 24)) >"$work/$workload.expected.caps2esc"
 	$(command_of tandemix-evdev bulk) <"$work/$workload.bin" 2>/dev/null \
-		| wc -c >"$work/$workload.expected.tandemix-evdev"
+		>"$work/$workload.out.tandemix-evdev"
+	stat -c %s "$work/$workload.out.tandemix-evdev" \
+		>"$work/$workload.expected.tandemix-evdev"
+	if [ -n "$before" ]; then
+		$(command_of before bulk) <"$work/$workload.bin" 2>/dev/null \
+			>"$work/$workload.out.before"
+		stat -c %s "$work/$workload.out.before" \
+			>"$work/$workload.expected.before"
+		same=0
+		cmp -s "$work/$workload.out.before" \
+			"$work/$workload.out.tandemix-evdev" && same=1
+		echo "kind=same workload=$workload same=$same" >>"$results"
+		rm -f "$work/$workload.out.before"
+	fi
+	rm -f "$work/$workload.out.tandemix-evdev"
 done
 
 # --- Throughput --------------------------------------------------------------
@@ -315,7 +349,7 @@ run_mux() {
 	drain_muxer "$stem" "$tools/pipeline_usage" --timeout 600 \
 		"$stem.usage" "${command[@]}"
 	local expected=-1
-	if [ "$program" != tandemix-evdev ]; then
+	if [ "$program" != tandemix-evdev ] && [ "$program" != before ]; then
 		expected=$(($(cat "$work/session.expected.$program") \
 			+ $(cat "$work/keyboard.expected.$program") + 48))
 	fi
@@ -440,6 +474,60 @@ if command -v strace >/dev/null 2>&1; then
 	done
 else
 	note "strace is not installed: the strace table is left out."
+fi
+
+# --- In-process cost under callgrind ------------------------------------------
+
+# Instructions, which callgrind counts the same every time, of the whole
+# program and of its parts, inclusive: the frontend's work on the records
+# (Pipeline::Process), the filter alone (its Filter()), and the steps
+# between. The costs are per record and per frame of a smaller run of each
+# throughput workload (PIPELINE_CALLGRIND_RECORDS records), start-up
+# included in the whole program's.
+callgrindRecords=${PIPELINE_CALLGRIND_RECORDS:-300000}
+if [ "$callgrindRecords" -gt 0 ] && command -v valgrind >/dev/null 2>&1 \
+	&& command -v callgrind_annotate >/dev/null 2>&1; then
+	progress "in-process cost under callgrind: $callgrindRecords records of each kind"
+	"$tools/pipeline_workload" motion -n "$callgrindRecords" \
+		-o "$work/motion-callgrind.bin" >"$work/motion-callgrind.txt"
+	"$tools/pipeline_workload" session -n "$callgrindRecords" \
+		-o "$work/session-callgrind.bin" >"$work/session-callgrind.txt"
+	# The CPU time of the same work without pipes: the whole workload read
+	# from its file and written to /dev/null, reps times, interleaved.
+	for ((rep = 1; rep <= reps; rep++)); do
+		for program in tandemix-evdev ${before:+before}; do
+			read -r -a command <<<"$(command_of "$program" bulk)"
+			for workload in motion session; do
+				stem=$work/inprocess.$workload.$program.$rep
+				${pin[1]} "$tools/pipeline_usage" --timeout 600 "$stem.usage" \
+					"${command[@]}" <"$work/$workload.bin" >/dev/null \
+					2>"$stem.err" || true
+				echo "kind=inprocess workload=$workload program=$program" \
+					"rep=$rep in_records=$(records_of "$work/$workload.bin")" \
+					"frames=$(value_of frames "$work/$workload.txt")" \
+					"$(cat "$stem.usage" 2>/dev/null || echo status=-1)" \
+					>>"$results"
+			done
+		done
+	done
+	for program in tandemix-evdev ${before:+before}; do
+		read -r -a command <<<"$(command_of "$program" bulk)"
+		for workload in motion session; do
+			stem=$work/callgrind.$workload.$program
+			valgrind --tool=callgrind --callgrind-out-file="$stem.out" \
+				"${command[@]}" <"$work/$workload-callgrind.bin" \
+				>/dev/null 2>"$stem.err" || true
+			callgrind_annotate --inclusive=yes --threshold=100 "$stem.out" \
+				>"$stem.txt" 2>/dev/null || true
+			echo "kind=callgrind workload=$workload program=$program" \
+				"in_records=$(records_of "$work/$workload-callgrind.bin")" \
+				"frames=$(value_of frames "$work/$workload-callgrind.txt")" \
+				"annotation=$stem.txt" >>"$results"
+			rm -f "$stem.out"
+		done
+	done
+elif [ "$callgrindRecords" -gt 0 ]; then
+	note "valgrind (callgrind) is not installed: the in-process table is left out."
 fi
 
 # --- Latency -----------------------------------------------------------------

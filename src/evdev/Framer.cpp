@@ -6,7 +6,57 @@
 
 #include "Framer.h"
 
+#include <string.h>
+
 #include "ModifierKeys.h"
+
+
+namespace {
+
+/*!	What each record is to the framer, by its type and code: one look-up
+	instead of a test of each case in turn on every record.
+*/
+struct RecordKinds {
+	static const uint16	kTypes = EV_MSC + 1;
+	static const uint16	kCodes = KEY_CNT;
+		// every code of EV_SYN, EV_REL and EV_MSC is below
+
+	uint8				kinds[kTypes][kCodes];
+
+	RecordKinds()
+	{
+		memset(kinds, Framer::kOtherRecord, sizeof(kinds));
+		kinds[EV_SYN][SYN_REPORT] = Framer::kSynReportRecord;
+		kinds[EV_SYN][SYN_DROPPED] = Framer::kSynDroppedRecord;
+		kinds[EV_MSC][MSC_SCAN] = Framer::kScanRecord;
+		for (uint16 code = 0; code < kCodes; code++) {
+			if (ModifierKeys::IsModifierKey(code))
+				kinds[EV_KEY][code] = Framer::kModifierKeyRecord;
+		}
+		kinds[EV_KEY][BTN_LEFT] = Framer::kLeftButtonRecord;
+		kinds[EV_KEY][BTN_RIGHT] = Framer::kRightButtonRecord;
+		kinds[EV_KEY][BTN_MIDDLE] = Framer::kMiddleButtonRecord;
+		kinds[EV_REL][REL_X] = Framer::kRelXRecord;
+		kinds[EV_REL][REL_Y] = Framer::kRelYRecord;
+		kinds[EV_REL][REL_WHEEL] = Framer::kWheelRecord;
+		kinds[EV_REL][REL_WHEEL_HI_RES] = Framer::kWheelHiResRecord;
+		kinds[EV_REL][REL_HWHEEL] = Framer::kHWheelRecord;
+		kinds[EV_REL][REL_HWHEEL_HI_RES] = Framer::kHWheelHiResRecord;
+	}
+};
+
+const RecordKinds sRecordKinds;
+
+}	// namespace
+
+
+__attribute__((always_inline)) inline Framer::RecordKind
+Framer::KindOf(const InputRecord& record)
+{
+	if (record.type >= RecordKinds::kTypes || record.code >= RecordKinds::kCodes)
+		return kOtherRecord;
+	return (RecordKind)sRecordKinds.kinds[record.type][record.code];
+}
 
 
 static inline int64
@@ -33,8 +83,9 @@ Framer::Framer()
 Framer::Action
 Framer::Add(const InputRecord& record)
 {
+	RecordKind kind = KindOf(record);
 	if (fDropping) {
-		if (record.type == EV_SYN && record.code == SYN_REPORT) {
+		if (kind == kSynReportRecord) {
 			fDropping = false;
 			fResync.push_back(record);
 			return kResync;
@@ -42,7 +93,7 @@ Framer::Add(const InputRecord& record)
 		// A report longer than any device sends is cut; what it says of
 		// the keys stays.
 		if (fResync.size() + 1 < kMaxFrameRecords
-			&& !(record.type == EV_SYN && record.code == SYN_DROPPED))
+			&& kind != kSynDroppedRecord)
 			fResync.push_back(record);
 		return kDropped;
 	}
@@ -57,64 +108,75 @@ Framer::Add(const InputRecord& record)
 			fLettingGo[record.code] = false;
 			fLetGo[record.code] = true;
 		}
-	}
-	_Track(record);
+		// Only keys are tracked: no call for the other records.
+		_Track(record);
 
-	switch (record.type) {
-		case EV_SYN:
-			if (record.code == SYN_REPORT) {
-				if (fFrame.records.empty() && fDroppedRepeat) {
-					// A frame of repeats alone goes with them.
-					fDroppedRepeat = false;
-					return kDropped;
-				}
-				fDroppedRepeat = false;
-				fFrame.records.push_back(record);
-				return kFrameEnds;
-			}
-			if (record.code == SYN_DROPPED) {
-				fDropping = true;
-				fDroppedRepeat = false;
-				fResync.clear();
-				if (fFrame.records.empty())
-					return kDropped;
-				return _EndFrame(record);
-			}
-			break;
-
-		case EV_MSC:
-			if (record.code == MSC_SCAN)
-				return kDropped;
-			break;
-
-		case EV_KEY:
-			// Repeats (value 2) are left to the virtual device: uinput
-			// repeats the keys held itself when it has EV_REP, as the copy
-			// of a keyboard does, and passed on they would come twice.
-			if (record.value == 2) {
-				fDroppedRepeat = true;
-				return kDropped;
-			}
-			if ((record.value == 0 || record.value == 1)
-				&& ModifierKeys::IsModifierKey(record.code)) {
-				// Its frame goes out, to end it, repeats or not.
-				fDroppedRepeat = false;
-				return kModifierKey;
-			}
-			break;
+		// Repeats (value 2) are left to the virtual device: uinput repeats
+		// the keys held itself when it has EV_REP, as the copy of a
+		// keyboard does, and passed on they would come twice.
+		if (record.value == 2) {
+			fDroppedRepeat = true;
+			return kDropped;
+		}
 	}
 
-	RecordGroup group = GroupOf(record);
-	if (group == kButtonGroup) {
-		for (int32 i = 0; i < kMouseButtonCount; i++) {
-			if (record.code == kMouseButtons[i].code
-				&& fFrame.buttons[i] >= 0
-				&& fFrame.buttons[i] != record.value) {
+	// From here on keys and buttons go down (1) or up (0).
+	int32 group = kGroupCount;
+	switch (kind) {
+		case kSynReportRecord:
+			if (fFrame.records.empty() && fDroppedRepeat) {
+				// A frame of repeats alone goes with them.
+				fDroppedRepeat = false;
+				return kDropped;
+			}
+			fDroppedRepeat = false;
+			fFrame.records.push_back(record);
+			return kFrameEnds;
+
+		case kSynDroppedRecord:
+			fDropping = true;
+			fDroppedRepeat = false;
+			fResync.clear();
+			if (fFrame.records.empty())
+				return kDropped;
+			return _EndFrame(record);
+
+		case kScanRecord:
+			return kDropped;
+
+		case kModifierKeyRecord:
+			// Its frame goes out, to end it, repeats or not.
+			fDroppedRepeat = false;
+			return kModifierKey;
+
+		case kLeftButtonRecord:
+		case kRightButtonRecord:
+		case kMiddleButtonRecord:
+		{
+			int8 before = fFrame.buttons[kind - kLeftButtonRecord];
+			if (before >= 0 && before != record.value) {
 				// A press and its release in one frame: two frames, or the
 				// click would be lost.
 				return _Carry(record);
 			}
+			group = kButtonGroup;
+			break;
 		}
+
+		case kRelXRecord:
+		case kRelYRecord:
+			group = kMotionGroup;
+			break;
+
+		case kWheelRecord:
+		case kWheelHiResRecord:
+		case kHWheelRecord:
+		case kHWheelHiResRecord:
+			group = kWheelGroup;
+			break;
+
+		default:
+			break;
 	}
 
 	if (fFrame.records.size() + 1 >= kMaxFrameRecords) {
@@ -125,7 +187,7 @@ Framer::Add(const InputRecord& record)
 
 	if (group != kGroupCount) {
 		fFrame.groups |= 1 << group;
-		_Count(record);
+		_Count(kind, record);
 	}
 	// Anything else goes on as it came, in its place.
 	if (record.type == EV_KEY)
@@ -220,39 +282,38 @@ Framer::_Carry(const InputRecord& record)
 }
 
 
-void
-Framer::_Count(const InputRecord& record)
+inline void
+Framer::_Count(RecordKind kind, const InputRecord& record)
 {
-	if (record.type == EV_KEY) {
-		for (int32 i = 0; i < kMouseButtonCount; i++) {
-			if (record.code == kMouseButtons[i].code)
-				fFrame.buttons[i] = (int8)record.value;
-		}
-		return;
-	}
-
-	switch (record.code) {
-		case REL_X:
+	switch (kind) {
+		case kLeftButtonRecord:
+		case kRightButtonRecord:
+		case kMiddleButtonRecord:
+			fFrame.buttons[kind - kLeftButtonRecord] = (int8)record.value;
+			break;
+		case kRelXRecord:
 			fFrame.relX = Sum(fFrame.relX, record.value);
 			break;
-		case REL_Y:
+		case kRelYRecord:
 			fFrame.relY = Sum(fFrame.relY, record.value);
 			break;
-		case REL_WHEEL:
+		case kWheelRecord:
 			fFrame.wheel = Sum(fFrame.wheel, record.value);
 			fFrame.hasLowResolutionWheel = true;
 			break;
-		case REL_WHEEL_HI_RES:
+		case kWheelHiResRecord:
 			fFrame.wheelHiRes = Sum(fFrame.wheelHiRes, record.value);
 			fFrame.hasWheelHiRes = true;
 			break;
-		case REL_HWHEEL:
+		case kHWheelRecord:
 			fFrame.hwheel = Sum(fFrame.hwheel, record.value);
 			fFrame.hasLowResolutionWheel = true;
 			break;
-		case REL_HWHEEL_HI_RES:
+		case kHWheelHiResRecord:
 			fFrame.hwheelHiRes = Sum(fFrame.hwheelHiRes, record.value);
 			fFrame.hasHWheelHiRes = true;
+			break;
+		default:
 			break;
 	}
 }

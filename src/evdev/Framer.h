@@ -43,7 +43,29 @@ public:
 			// add them
 	};
 
+	// What a record is to the framer.
+	enum RecordKind {
+		kOtherRecord,
+			// goes on as it came
+		kSynReportRecord,
+		kSynDroppedRecord,
+		kScanRecord,
+		kModifierKeyRecord,
+		kLeftButtonRecord,
+		kRightButtonRecord,
+		kMiddleButtonRecord,
+			// in the order of kMouseButtons
+		kRelXRecord,
+		kRelYRecord,
+		kWheelRecord,
+		kWheelHiResRecord,
+		kHWheelRecord,
+		kHWheelHiResRecord
+	};
+
 								Framer();
+
+	static inline RecordKind		KindOf(const InputRecord& record);
 
 			Action				Add(const InputRecord& record);
 
@@ -66,7 +88,8 @@ public:
 private:
 			Action				_EndFrame(const InputRecord& record);
 			Action				_Carry(const InputRecord& record);
-			void				_Count(const InputRecord& record);
+	inline	void				_Count(RecordKind kind,
+									const InputRecord& record);
 			void				_Track(const InputRecord& record);
 
 private:

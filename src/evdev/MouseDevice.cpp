@@ -15,17 +15,6 @@ static const int32 kMouseSubtype = 1;
 	// B_MOUSE_POINTING_DEVICE of Haiku's <Input.h>
 
 
-static int32
-Clamp(int64 value)
-{
-	if (value > INT32_MAX)
-		return INT32_MAX;
-	if (value < -INT32_MAX)
-		return -INT32_MAX;
-	return (int32)value;
-}
-
-
 MouseDevice::MouseDevice()
 	:
 	fButtons(0),
@@ -43,8 +32,8 @@ MouseDevice::Build(const Frame& frame, BMessage* events[kGroupCount],
 	bigtime_t when = frame.Time();
 	int32 count = 0;
 
-	int32 deltaX = frame.Has(kMotionGroup) ? Clamp(frame.relX) : 0;
-	int32 deltaY = frame.Has(kMotionGroup) ? Clamp(-frame.relY) : 0;
+	int32 deltaX = frame.Has(kMotionGroup) ? MotionX(frame) : 0;
+	int32 deltaY = frame.Has(kMotionGroup) ? MotionY(frame) : 0;
 
 	int32 buttons = fButtons;
 	if (frame.Has(kButtonGroup)) {
@@ -74,11 +63,6 @@ MouseDevice::Build(const Frame& frame, BMessage* events[kGroupCount],
 	}
 
 	if (frame.Has(kMotionGroup)) {
-		_Begin(&fMotionEvent, B_MOUSE_MOVED, when);
-		fMotionEvent.AddInt32("buttons", fButtons);
-		fMotionEvent.AddInt32("x", deltaX);
-		fMotionEvent.AddInt32("y", deltaY);
-		fMotionEvent.AddInt32("be:device_subtype", kMouseSubtype);
 		events[count] = &fMotionEvent;
 		groups[count++] = kMotionGroup;
 	}
@@ -99,6 +83,17 @@ MouseDevice::Build(const Frame& frame, BMessage* events[kGroupCount],
 	}
 
 	return count;
+}
+
+
+void
+MouseDevice::BuildMotion(const Frame& frame)
+{
+	_Begin(&fMotionEvent, B_MOUSE_MOVED, frame.Time());
+	fMotionEvent.AddInt32("buttons", fButtons);
+	fMotionEvent.AddInt32("x", MotionX(frame));
+	fMotionEvent.AddInt32("y", MotionY(frame));
+	fMotionEvent.AddInt32("be:device_subtype", kMouseSubtype);
 }
 
 

@@ -30,7 +30,10 @@ static const bigtime_t kDeviceClickSpeed = 500000;
 
 	The motion is the device's own counts: on Haiku the add-on applies the
 	mouse speed and acceleration first, on Linux the desktop does, to what
-	comes out. The events are built into messages kept from frame to frame.
+	comes out. The events are built into messages kept from frame to frame;
+	the motion event only when asked for, since the input server model can
+	prepare the one it prepared before again for new values (its fields
+	kept, "be:device_subtype" among them, which never changes).
 */
 class MouseDevice {
 public:
@@ -38,14 +41,30 @@ public:
 
 			// The events for \a frame, each paired with the group of
 			// records it stands for; returns how many. They are one batch
-			// for the input server.
+			// for the input server. The motion event's message is left as
+			// it was, for BuildMotion().
 			int32				Build(const Frame& frame,
 									BMessage* events[kGroupCount],
 									RecordGroup groups[kGroupCount]);
+			// Builds the motion event of \a frame, after Build().
+			void				BuildMotion(const Frame& frame);
+
+			// The relative motion of \a frame, as the events carry it.
+	static	int32				MotionX(const Frame& frame)
+									{ return _Clamp(frame.relX); }
+	static	int32				MotionY(const Frame& frame)
+									{ return _Clamp(-frame.relY); }
+										// mouse add-ons count y upwards
 
 			int32				Buttons() const { return fButtons; }
 
 private:
+	static	int32				_Clamp(int64 value)
+									{
+										return value > INT32_MAX ? INT32_MAX
+											: value < -INT32_MAX ? -INT32_MAX
+											: (int32)value;
+									}
 			void				_Begin(BMessage* event, uint32 what,
 									bigtime_t when);
 			void				_CountClicks(int32 buttons, bigtime_t when);

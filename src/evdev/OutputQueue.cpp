@@ -98,6 +98,16 @@ OutputQueue::TakeBytes(size_t size)
 	fCount -= (fSentBytes + size) / sizeof(InputRecord)
 		- fSentBytes / sizeof(InputRecord);
 	fSentBytes += size;
+
+	// The records that went out leave the run once they are half of it: a
+	// writer that never quite catches up, as on a full pipe, would else keep
+	// every record ever sent.
+	std::vector<InputRecord>& front = fRuns.front().records;
+	size_t sent = fSentBytes / sizeof(InputRecord);
+	if (sent >= kSentRecordsKept && sent * 2 >= front.size()) {
+		front.erase(front.begin(), front.begin() + sent);
+		fSentBytes -= sent * sizeof(InputRecord);
+	}
 }
 
 

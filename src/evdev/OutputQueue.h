@@ -82,6 +82,8 @@ private:
 
 
 static const bigtime_t kMaxBacklog = 1000000;
+static const size_t kSentRecordsKept = 4096;
+	// records sent in part of the first run that may stay at its head
 
 
 #endif	// _OUTPUT_QUEUE_H

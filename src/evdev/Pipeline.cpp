@@ -140,6 +140,14 @@ Pipeline::_HandleFrame(const Frame& frame)
 	BMessage* events[kGroupCount];
 	RecordGroup groups[kGroupCount];
 	int32 count = fMouse.Build(frame, events, groups);
+	for (int32 i = 0; i < count; i++) {
+		// The motion event the model prepared last frame, if nothing has
+		// changed it, only gets its new values.
+		if (groups[i] == kMotionGroup
+			&& !fModel.PrepareAgain(events[i], frame.Time(), fMouse.Buttons(),
+				MouseDevice::MotionX(frame), MouseDevice::MotionY(frame)))
+			fMouse.BuildMotion(frame);
+	}
 
 	// The events of one report reach the input server's event loop
 	// together, as one batch.

@@ -57,6 +57,8 @@ public:
 			// times.
 			void				SetClock(bigtime_t (*clock)())
 									{ fClock = clock; }
+			// The input server model, to compare its ways.
+			InputServerModel&	Model() { return fModel; }
 
 			void				Process(const InputRecord& record);
 

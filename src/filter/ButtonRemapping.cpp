@@ -24,6 +24,11 @@ WheelEnhanceFilter::_MouseDown(BMessage* message, BList* outList)
 		int32 buttons = 0;
 		message->FindInt32("buttons", &buttons);
 		gState.bypassed_buttons |= buttons;
+		// They take its buttons as the ones down: a virtual button Option
+		// could not let go of, for want of memory, and not among them is
+		// up for them now.
+		gState.old_internal_buttons &= buttons;
+		gState.old_buttons &= buttons;
 		return B_DISPATCH_MESSAGE;
 	}
 
@@ -222,6 +227,10 @@ WheelEnhanceFilter::_MouseUp(BMessage* message, BList* outList)
 		// also those pressed before Option went down, whose release the
 		// filter reported then: they must see these go up as well.
 		gState.bypassed_buttons = buttons;
+		// So is a virtual button Option could not let go of, for want of
+		// memory.
+		gState.old_internal_buttons &= buttons;
+		gState.old_buttons &= buttons;
 		return B_DISPATCH_MESSAGE;
 	}
 

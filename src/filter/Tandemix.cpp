@@ -100,13 +100,18 @@ WheelEnhanceFilter::_GoOnUnchanged(BMessage* message, BList* outList,
 	int32 buttons = 0;
 	switch (message->what) {
 		case B_MOUSE_DOWN:
+			// They take its buttons as the ones down: a virtual button not
+			// among them is up for them now.
 			message->FindInt32("buttons", &buttons);
 			gState.bypassed_buttons |= buttons;
+			gState.old_internal_buttons &= buttons;
 			break;
 		case B_MOUSE_UP:
+			// They take its buttons as the ones down, also those whose
+			// presses the filter dropped: it owes them their releases.
 			message->FindInt32("buttons", &buttons);
 			gState.old_internal_buttons &= buttons;
-			gState.bypassed_buttons &= buttons;
+			gState.bypassed_buttons = buttons;
 			gState.old_buttons = buttons;
 			break;
 	}

@@ -10,17 +10,58 @@
 #include <OS.h>
 #include <TypeConstants.h>
 
-#include <math.h>
 #include <string.h>
 
 #include <algorithm>
+
+#include "RoundToWhole.h"
+
+
+#ifdef B_MESSAGE_CHANGE_COUNT
+
+namespace {
+
+// The fields of B_MOUSE_MOVED that Prepare() gives an event of relative
+// motion, or takes from the device's, and PrepareAgain() writes: their
+// places are kept between frames.
+enum {
+	kWhenField,
+	kButtonsField,
+	kDeltaXField,
+	kDeltaYField,
+	kWhereField,
+	kModifiersField
+};
+
+const struct {
+	const char*	name;
+	type_code	type;
+} kMotionFields[] = {
+	{ "when", B_INT64_TYPE },
+	{ "buttons", B_INT32_TYPE },
+	{ "be:delta_x", B_INT32_TYPE },
+	{ "be:delta_y", B_INT32_TYPE },
+	{ "where", B_POINT_TYPE },
+	{ "modifiers", B_INT32_TYPE },
+};
+
+}	// namespace
+
+#endif	// B_MESSAGE_CHANGE_COUNT
 
 
 InputServerModel::InputServerModel(const ScreenFrame& frame)
 	:
 	fFrame(frame),
 	fPointer(frame.width / 2, frame.height / 2),
-	fModifiers(0)
+	fModifiers(0),
+	fKeepsLayout(true),
+	fLayoutEvent(NULL),
+	fLayoutSerial(0),
+	fLayoutChange(0),
+	fPreparedAgain(false),
+	fPreparedAgainCount(0),
+	fObserver(NULL)
 {
 	memset(fKeyStates, 0, sizeof(fKeyStates));
 }
@@ -42,9 +83,16 @@ void
 InputServerModel::DispatchBatch(BMessage* const* events, int32 count,
 	EventBatch* batch)
 {
-	// All from the pointer and modifiers as they stand before the batch.
-	for (int32 i = 0; i < count; i++)
-		Prepare(events[i]);
+	// All from the pointer and modifiers as they stand before the batch; an
+	// event prepared again in place is ready.
+	for (int32 i = 0; i < count; i++) {
+		BMessage* event = events[i];
+		if (fPreparedAgain && event == fLayoutEvent)
+			continue;
+		if (_PrepareEvent(event))
+			_KeepLayout(event);
+	}
+	fPreparedAgain = false;
 
 	fEvents.clear();
 	try {
@@ -62,6 +110,8 @@ InputServerModel::DispatchBatch(BMessage* const* events, int32 count,
 		for (size_t i = 0; i < fEvents.size(); i++) {
 			Pending& pending = fEvents[i];
 			_HandOn(pending.event);
+			if (fObserver != NULL)
+				fObserver->HandedOn(pending.event);
 			batch->_Add(pending.event, pending.made, pending.source);
 			pending.made = false;
 				// the batch's to free from now on
@@ -77,6 +127,67 @@ InputServerModel::DispatchBatch(BMessage* const* events, int32 count,
 void
 InputServerModel::Prepare(BMessage* event) const
 {
+	_PrepareEvent(event);
+}
+
+
+bool
+InputServerModel::PrepareAgain(BMessage* event, bigtime_t when, int32 buttons,
+	int32 x, int32 y)
+{
+	fPreparedAgain = false;
+	if (!_KeptLayout(event))
+		return false;
+
+#ifdef B_MESSAGE_CHANGE_COUNT
+	BPoint where = _MotionTarget(x, y);
+	int32 modifiers = (int32)fModifiers;
+	const int32* field = fLayoutFields;
+	if (!event->ReplaceValueAt(field[kWhenField], B_INT64_TYPE, &when,
+			sizeof(when))
+		|| !event->ReplaceValueAt(field[kButtonsField], B_INT32_TYPE,
+			&buttons, sizeof(buttons))
+		|| !event->ReplaceValueAt(field[kDeltaXField], B_INT32_TYPE, &x,
+			sizeof(x))
+		|| !event->ReplaceValueAt(field[kDeltaYField], B_INT32_TYPE, &y,
+			sizeof(y))
+		|| !event->ReplaceValueAt(field[kWhereField], B_POINT_TYPE, &where,
+			sizeof(where))
+		|| !event->ReplaceValueAt(field[kModifiersField], B_INT32_TYPE,
+			&modifiers, sizeof(modifiers))) {
+		fLayoutEvent = NULL;
+		return false;
+	}
+	fLayoutChange = event->ChangeCount();
+	fLayoutWhere = where;
+	fPreparedAgain = true;
+	fPreparedAgainCount++;
+	return true;
+#else
+	(void)when;
+	(void)buttons;
+	(void)x;
+	(void)y;
+	return false;
+#endif
+}
+
+
+void
+InputServerModel::SetKeepsLayout(bool keeps)
+{
+	fKeepsLayout = keeps;
+	fLayoutEvent = NULL;
+	fPreparedAgain = false;
+}
+
+
+/*!	Prepares \a event; true when it was a B_MOUSE_MOVED of relative motion.
+*/
+bool
+InputServerModel::_PrepareEvent(BMessage* event) const
+{
+	bool relativeMotion = false;
 	switch (event->what) {
 		case B_MOUSE_MOVED:
 		case B_MOUSE_DOWN:
@@ -95,26 +206,28 @@ InputServerModel::Prepare(BMessage* event) const
 			float absoluteY;
 			if (event->FindInt32("x", &x) == B_OK
 				&& event->FindInt32("y", &y) == B_OK) {
-				// Mouse add-ons count y upwards, the screen downwards.
-				where.x = fPointer.x + x;
-				where.y = fPointer.y - y;
+				where = _MotionTarget(x, y);
 				event->RemoveName("x");
 				event->RemoveName("y");
 				event->AddInt32("be:delta_x", x);
 				event->AddInt32("be:delta_y", y);
-			} else if (event->FindFloat("x", &absoluteX) == B_OK
-				&& event->FindFloat("y", &absoluteY) == B_OK) {
-				// A position on the screen from 0 to 1, as tablets give it.
-				where.x = absoluteX * (fFrame.width - 1);
-				where.y = absoluteY * (fFrame.height - 1);
-				event->RemoveName("x");
-				event->RemoveName("y");
-			} else
-				event->FindPoint("where", &where);
+				relativeMotion = event->what == B_MOUSE_MOVED;
+			} else {
+				if (event->FindFloat("x", &absoluteX) == B_OK
+					&& event->FindFloat("y", &absoluteY) == B_OK) {
+					// A position on the screen from 0 to 1, as tablets give
+					// it.
+					where.x = absoluteX * (fFrame.width - 1);
+					where.y = absoluteY * (fFrame.height - 1);
+					event->RemoveName("x");
+					event->RemoveName("y");
+				} else
+					event->FindPoint("where", &where);
+				where.x = RoundToWhole(where.x);
+				where.y = RoundToWhole(where.y);
+				where = _Constrain(where);
+			}
 
-			where.x = roundf(where.x);
-			where.y = roundf(where.y);
-			where = _Constrain(where);
 			if (event->ReplacePoint("where", where) != B_OK)
 				event->AddPoint("where", where);
 
@@ -134,7 +247,82 @@ InputServerModel::Prepare(BMessage* event) const
 			}
 			break;
 	}
+	return relativeMotion;
 }
+
+
+// Where relative motion takes the pointer.
+inline BPoint
+InputServerModel::_MotionTarget(int32 x, int32 y) const
+{
+	// Mouse add-ons count y upwards, the screen downwards.
+	BPoint where(fPointer.x + x, fPointer.y - y);
+	where.x = RoundToWhole(where.x);
+	where.y = RoundToWhole(where.y);
+	return _Constrain(where);
+}
+
+
+/*!	Remembers \a event, just prepared from relative motion, and where its
+	fields are that PrepareAgain() writes, when each is there once, of its
+	type, with one value. Its other fields, the device's own, stay as they
+	are.
+*/
+void
+InputServerModel::_KeepLayout(BMessage* event)
+{
+	fLayoutEvent = NULL;
+#ifdef B_MESSAGE_CHANGE_COUNT
+	if (!fKeepsLayout)
+		return;
+	for (int32 i = 0; i < kKeptFieldCount; i++)
+		fLayoutFields[i] = -1;
+
+	char* name;
+	type_code type;
+	int32 count;
+	for (int32 index = 0; event->GetInfo(B_ANY_TYPE, index, &name, &type,
+			&count) == B_OK; index++) {
+		for (int32 i = 0; i < kKeptFieldCount; i++) {
+			if (strcmp(name, kMotionFields[i].name) != 0)
+				continue;
+			if (type != kMotionFields[i].type || count != 1)
+				return;
+			fLayoutFields[i] = index;
+		}
+	}
+	for (int32 i = 0; i < kKeptFieldCount; i++) {
+		if (fLayoutFields[i] < 0)
+			return;
+	}
+
+	if (event->FindPoint("where", &fLayoutWhere) != B_OK)
+		return;
+	fLayoutEvent = event;
+	fLayoutSerial = event->Serial();
+	fLayoutChange = event->ChangeCount();
+#else
+	(void)event;
+#endif
+}
+
+
+// Whether \a event has its fields as _KeepLayout() saw them.
+inline bool
+InputServerModel::_KeptLayout(const BMessage* event) const
+{
+#ifdef B_MESSAGE_CHANGE_COUNT
+	return event == fLayoutEvent && fKeepsLayout
+		&& event->what == B_MOUSE_MOVED
+		&& event->ChangeCount() == fLayoutChange
+		&& event->Serial() == fLayoutSerial;
+#else
+	(void)event;
+	return false;
+#endif
+}
+
+
 
 
 /*!	Lets \a filter see every event under way, except those it adds itself.
@@ -147,14 +335,20 @@ InputServerModel::_RunFilter(BInputServerFilter* filter)
 	while (index < fEvents.size()) {
 		Pending pending = fEvents[index];
 
-		BList added;
+		BList& added = fAdded;
+		added.MakeEmpty();
 		filter_result result;
 		try {
+			if (fObserver != NULL)
+				fObserver->WillFilter(pending.event);
 			result = filter->Filter(pending.event, &added);
+			if (fObserver != NULL)
+				fObserver->Filtered(pending.event, result, &added);
 		} catch (...) {
 			// What the filter appended before it failed is ours to free.
 			for (int32 i = 0; i < added.CountItems(); i++)
 				delete (BMessage*)added.ItemAtFast(i);
+			added.MakeEmpty();
 			throw;
 		}
 
@@ -201,14 +395,17 @@ InputServerModel::_RunFilter(BInputServerFilter* filter)
 
 // What the input server takes from the events that are left, before it
 // hands any on.
-void
+inline void
 InputServerModel::_Update(const BMessage* event)
 {
 	switch (event->what) {
 		case B_MOUSE_DOWN:
 		case B_MOUSE_UP:
 		case B_MOUSE_MOVED:
-			event->FindPoint("where", &fPointer);
+			if (_KeptLayout(event))
+				fPointer = fLayoutWhere;
+			else
+				event->FindPoint("where", &fPointer);
 			break;
 
 		case B_KEY_DOWN:
@@ -273,7 +470,7 @@ InputServerModel::_FreeMade()
 }
 
 
-BPoint
+inline BPoint
 InputServerModel::_Constrain(BPoint where) const
 {
 	if (!fFrame.hasEdge)

@@ -30,6 +30,20 @@ struct ScreenFrame {
 static const size_t kKeyStatesSize = 16;
 
 
+// Told of every event a filter is about to see, of what it made of it, and
+// of every event handed on, in order: a way to compare runs step by step.
+class InputServerObserver {
+public:
+	virtual						~InputServerObserver() {}
+
+	virtual	void				WillFilter(const BMessage* event) = 0;
+	virtual	void				Filtered(const BMessage* event,
+									filter_result result,
+									const BList* added) = 0;
+	virtual	void				HandedOn(const BMessage* event) = 0;
+};
+
+
 /*!	What Haiku's input server does around its filters, in one place. Its
 	event loop takes every event queued since its last pass as one batch
 	(the events of one device report are normally one): it prepares them
@@ -93,6 +107,30 @@ public:
 			// The preparation alone, as the filters see an event.
 			void				Prepare(BMessage* event) const;
 
+			// Prepares \a event again for new motion, in place, when it is
+			// the B_MOUSE_MOVED of relative motion that DispatchBatch()
+			// prepared last and nothing has changed it since (the same
+			// message, by its serial, with the same change count): its
+			// fields stay and get the values that Prepare() gives a new
+			// event of "when" \a when, "buttons" \a buttons and "x" and "y"
+			// \a x and \a y and the device's other fields as they were
+			// before, from the pointer and modifiers as they are; the
+			// DispatchBatch() that is to follow, before anything else
+			// changes them, does not prepare it again. Returns false when
+			// \a event is not such an event, or the layout is not kept; it
+			// is then to be built afresh.
+			bool				PrepareAgain(BMessage* event, bigtime_t when,
+									int32 buttons, int32 x, int32 y);
+			// Whether PrepareAgain() is tried at all (by default it is): a
+			// way to compare its results with the plain preparation.
+			void				SetKeepsLayout(bool keeps);
+			// How many events PrepareAgain() prepared again.
+			int64				PreparedAgainCount() const
+									{ return fPreparedAgainCount; }
+
+			void				SetObserver(InputServerObserver* observer)
+									{ fObserver = observer; }
+
 			BPoint				Pointer() const { return fPointer; }
 			void				SetPointer(BPoint pointer)
 									{ fPointer = pointer; }
@@ -111,10 +149,14 @@ private:
 					// by a filter: the model frees it unless it goes on
 			};
 
+			bool				_PrepareEvent(BMessage* event) const;
+	inline	BPoint				_MotionTarget(int32 x, int32 y) const;
+			void				_KeepLayout(BMessage* event);
+	inline	bool				_KeptLayout(const BMessage* event) const;
 			void				_RunFilter(BInputServerFilter* filter);
-			void				_Update(const BMessage* event);
+	inline	void				_Update(const BMessage* event);
 			void				_HandOn(BMessage* event);
-			BPoint				_Constrain(BPoint where) const;
+	inline	BPoint				_Constrain(BPoint where) const;
 			void				_FreeMade();
 
 private:
@@ -125,6 +167,24 @@ private:
 			BList				fFilters;
 			std::vector<Pending> fEvents;
 				// the events under way through the filters
+			BList				fAdded;
+				// what a filter added for an event, used again and again
+
+	static	const int32			kKeptFieldCount = 6;
+
+			bool				fKeepsLayout;
+			BMessage*			fLayoutEvent;
+			uint64				fLayoutSerial;
+			uint64				fLayoutChange;
+			BPoint				fLayoutWhere;
+			int32				fLayoutFields[kKeptFieldCount];
+				// the event of relative motion prepared last, its serial,
+				// its change count then, its "where", and the places of the
+				// fields PrepareAgain() writes
+			bool				fPreparedAgain;
+				// fLayoutEvent was prepared again, and is to be dispatched
+			int64				fPreparedAgainCount;
+			InputServerObserver* fObserver;
 };
 
 

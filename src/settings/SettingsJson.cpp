@@ -6,11 +6,7 @@
 
 #include "SettingsJson.h"
 
-#include <errno.h>
-#include <fcntl.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <vector>
@@ -19,6 +15,7 @@
 #include "JsonValues.h"
 #include "KeyStrokeJson.h"
 #include "SettingsFields.h"
+#include "SettingsFile.h"
 #include "SettingsWarnings.h"
 #include "StrictJson.h"
 
@@ -225,41 +222,6 @@ EntryOffset(const JsonSpan& span, int32 entry)
 }
 
 
-bool
-ReadWholeFile(const std::string& path, std::string* text, std::string* error)
-{
-	int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-	struct stat status;
-	if (descriptor >= 0 && fstat(descriptor, &status) == 0
-		&& S_ISDIR(status.st_mode)) {
-		close(descriptor);
-		descriptor = -1;
-		errno = EISDIR;
-	}
-	if (descriptor < 0) {
-		*error = path + ": cannot be read: " + strerror(errno);
-		return false;
-	}
-
-	text->clear();
-	char buffer[65536];
-	while (true) {
-		ssize_t bytes = read(descriptor, buffer, sizeof(buffer));
-		if (bytes == 0)
-			break;
-		if (bytes < 0) {
-			if (errno == EINTR)
-				continue;
-			*error = path + ": cannot be read: " + strerror(errno);
-			close(descriptor);
-			return false;
-		}
-		text->append(buffer, (size_t)bytes);
-	}
-	close(descriptor);
-	return true;
-}
-
 }	// namespace
 
 
@@ -325,7 +287,7 @@ LoadSettingsFile(const std::string& path, FilterSettings* settings,
 	std::string* error, std::vector<std::string>* warnings)
 {
 	std::string text;
-	if (!ReadWholeFile(path, &text, error))
+	if (!ReadSettingsFile(path, &text, error))
 		return false;
 	return ParseSettingsJson(text, path, settings, error, warnings);
 }

@@ -40,7 +40,8 @@ bool ParseSettingsJson(const std::string& text, const std::string& name,
 	FilterSettings* settings, std::string* error,
 	std::vector<std::string>* warnings = NULL);
 
-// The same for a file. A file that cannot be read gives
+// The same for a file, read by ReadSettingsFile (SettingsFile.h): only a
+// regular file of at most a megabyte. A file that cannot be read gives
 // "PATH: cannot be read: why".
 bool LoadSettingsFile(const std::string& path, FilterSettings* settings,
 	std::string* error, std::vector<std::string>* warnings = NULL);

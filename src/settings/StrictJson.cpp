@@ -6,6 +6,7 @@
 
 #include "StrictJson.h"
 
+#include <stdio.h>
 #include <string.h>
 
 #include <iterator>
@@ -104,11 +105,21 @@ Reason(const std::string& what)
 	const std::string lastRead = "; last read: '";
 	size_t read = reason.find(lastRead);
 	if (read != std::string::npos) {
+		// What was read may be followed by what was expected instead; the
+		// text read may hold the same words, so what follows is made safe
+		// to show too.
 		size_t start = read + lastRead.size();
-		std::string token = reason.substr(start);
-		if (!token.empty() && token.back() == '\'')
-			token.pop_back();
-		reason = reason.substr(0, start) + TextExcerpt(token) + "'";
+		size_t end = reason.rfind("'; expected ");
+		std::string rest = "'";
+		if (end != std::string::npos && end >= start)
+			rest = TextExcerpt(reason.substr(end), 2 * kExcerptLength);
+		else {
+			end = reason.size();
+			if (end > start && reason.back() == '\'')
+				end--;
+		}
+		reason = reason.substr(0, start)
+			+ TextExcerpt(reason.substr(start, end - start)) + rest;
 	}
 	return reason;
 }
@@ -422,8 +433,49 @@ LocateOffset(const std::string& text, size_t offset, int* line, int* column)
 }
 
 
+namespace {
+
+// The length of the well-formed UTF-8 character at the start of text, 0 when
+// there is none there.
+size_t
+CharacterLength(const unsigned char* text, size_t size)
+{
+	unsigned char lead = text[0];
+	if (lead < 0x80)
+		return 1;
+	size_t length;
+	unsigned char low = 0x80;
+	unsigned char high = 0xbf;
+	if (lead >= 0xc2 && lead <= 0xdf)
+		length = 2;
+	else if (lead >= 0xe0 && lead <= 0xef) {
+		length = 3;
+		if (lead == 0xe0)
+			low = 0xa0;
+		else if (lead == 0xed)
+			high = 0x9f;
+	} else if (lead >= 0xf0 && lead <= 0xf4) {
+		length = 4;
+		if (lead == 0xf0)
+			low = 0x90;
+		else if (lead == 0xf4)
+			high = 0x8f;
+	} else
+		return 0;
+	if (size < length || text[1] < low || text[1] > high)
+		return 0;
+	for (size_t i = 2; i < length; i++) {
+		if ((text[i] & 0xc0) != 0x80)
+			return 0;
+	}
+	return length;
+}
+
+}	// namespace
+
+
 std::string
-TextExcerpt(const std::string& text, size_t maxLength)
+CutExcerpt(const std::string& text, size_t maxLength)
 {
 	if (text.size() <= maxLength)
 		return text;
@@ -431,6 +483,30 @@ TextExcerpt(const std::string& text, size_t maxLength)
 	while (cut > 0 && ((unsigned char)text[cut] & 0xc0) == 0x80)
 		cut--;
 	return text.substr(0, cut) + "...";
+}
+
+
+std::string
+TextExcerpt(const std::string& text, size_t maxLength)
+{
+	const unsigned char* bytes = (const unsigned char*)text.data();
+	std::string excerpt;
+	size_t i = 0;
+	while (i < text.size()) {
+		if (excerpt.size() >= maxLength)
+			return excerpt + "...";
+		size_t length = CharacterLength(bytes + i, text.size() - i);
+		if (length == 0 || bytes[i] < 0x20 || bytes[i] == 0x7f) {
+			char escape[8];
+			snprintf(escape, sizeof(escape), "\\x%02x", bytes[i]);
+			excerpt += escape;
+			i++;
+		} else {
+			excerpt.append(text, i, length);
+			i += length;
+		}
+	}
+	return excerpt;
 }
 
 
@@ -447,7 +523,7 @@ JsonExcerpt(const Json& value, size_t maxLength)
 	auto scalar = [maxLength](const Json& one, std::string* text) {
 		size_t room = maxLength + 1 - std::min(text->size(), maxLength);
 		if (one.is_string()) {
-			*text += Json(TextExcerpt(one.get_ref<const std::string&>(),
+			*text += Json(CutExcerpt(one.get_ref<const std::string&>(),
 				room)).dump(-1, ' ', false, Json::error_handler_t::replace);
 		} else
 			*text += one.dump();
@@ -480,7 +556,7 @@ JsonExcerpt(const Json& value, size_t maxLength)
 			text += ',';
 		frame.first = false;
 		if (frame.isObject) {
-			scalar(Json(TextExcerpt(frame.next.key(), maxLength)), &text);
+			scalar(Json(CutExcerpt(frame.next.key(), maxLength)), &text);
 			text += ':';
 		}
 		current = &*frame.next;
@@ -488,6 +564,6 @@ JsonExcerpt(const Json& value, size_t maxLength)
 	}
 
 	if (text.size() > maxLength)
-		return TextExcerpt(text, maxLength);
+		return CutExcerpt(text, maxLength);
 	return text;
 }

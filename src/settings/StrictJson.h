@@ -63,7 +63,14 @@ void LocateOffset(const std::string& text, size_t offset, int* line,
 std::string JsonExcerpt(const Json& value,
 	size_t maxLength = kExcerptLength);
 
-// Text cut the same way, at a character boundary of UTF-8.
+// Text cut the same way, at a character boundary of UTF-8, for text that is
+// escaped where it is shown (as a JSON string, say).
+std::string CutExcerpt(const std::string& text,
+	size_t maxLength = kExcerptLength);
+
+// Text cut as CutExcerpt does, and made safe to
+// show on a terminal or in a log: bytes that are no well-formed UTF-8 and
+// control characters are written as \xNN.
 std::string TextExcerpt(const std::string& text,
 	size_t maxLength = kExcerptLength);
 

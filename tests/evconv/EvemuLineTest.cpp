@@ -41,6 +41,23 @@ const EventLine kEventLines[] = {
 	{ "E: 9223372036854775807.000000 0001 0110 1", 9223372036854775807L, 0,
 		1, 0x110, 1 },
 	{ "E: 3.000001 0x0001 0X0110 +1", 3, 1, 1, 0x110, 1 },
+
+	// What evemu-record writes of times no kernel sends: seconds as
+	// unsigned, microseconds as 32 bits; and microseconds that do not fit
+	// in 32 signed bits, written whole with their sign.
+	{ "E: 9223372036854775808.000000 0001 0110 1", INT64_MIN, 0, 1, 0x110,
+		1 },
+	{ "E: 18446744073709551615.000000 0001 0110 1", -1, 0, 1, 0x110, 1 },
+	{ "E: 1.1000000 0002 0000 1", 1, 1000000, 2, 0, 1 },
+	{ "E: 1.2147483647 0002 0000 1", 1, INT32_MAX, 2, 0, 1 },
+	{ "E: 1.2147483648 0002 0000 1", 1, INT32_MIN, 2, 0, 1 },
+	{ "E: 1.4294967295 0002 0000 1", 1, -1, 2, 0, 1 },
+	{ "E: 1.+4294967295 0002 0000 1", 1, 4294967295L, 2, 0, 1 },
+	{ "E: 1.+2147483648 0002 0000 1", 1, 2147483648L, 2, 0, 1 },
+	{ "E: 1.-2147483649 0002 0000 1", 1, (long)INT32_MIN - 1, 2, 0, 1 },
+	{ "E: 1.+9223372036854775807 0002 0000 1", 1, INT64_MAX, 2, 0, 1 },
+	{ "E: 1.-9223372036854775808 0002 0000 1", 1, INT64_MIN, 2, 0, 1 },
+	{ "E: 1.-1 0002 0000 1", 1, -1, 2, 0, 1 },
 	{ "E:\t3.5   1 110 1   ", 3, 5, 1, 0x110, 1 },
 	{ "E: 3.000000 0001 0110 0001 #no blank before the comment text", 3, 0,
 		1, 0x110, 1 },
@@ -116,13 +133,21 @@ const MalformedLine kMalformedLines[] = {
 	{ "E: 1,5 0002 0000 1", "the time '1,5' is not SECONDS.MICROSECONDS" },
 	{ "E: 1.5.0 0002 0000 1", "the time '1.5.0' is not SECONDS.MICROSECONDS" },
 	{ "E: -1.000000 0002 0000 1", "the time '-1.000000' is negative" },
-	{ "E: 9223372036854775808.000000 0002 0000 1",
-		"the seconds in '9223372036854775808.0000...' are too large" },
-	{ "E: 1.1000000 0002 0000 1",
-		"the microseconds in '1.1000000' are above 999999" },
+	{ "E: 18446744073709551616.000000 0002 0000 1",
+		"the seconds in '18446744073709551616.000...' are too large" },
+	{ "E: 1.4294967296 0002 0000 1", "the microseconds in '1.4294967296' "
+		"are above 4294967295 (larger ones are written with their sign, as "
+		"in 1.+4294967296)" },
 	{ "E: 1.99999999999999999999999 0002 0000 1",
 		"the microseconds in '1.9999999999999999999999...' are above "
-		"999999" },
+		"4294967295 (larger ones are written with their sign, as in "
+		"1.+4294967296)" },
+	{ "E: 1.+9223372036854775808 0002 0000 1", "the microseconds in "
+		"'1.+9223372036854775808' are outside the range of a 64-bit value" },
+	{ "E: 1.-9223372036854775809 0002 0000 1", "the microseconds in "
+		"'1.-9223372036854775809' are outside the range of a 64-bit value" },
+	{ "E: 1.+ 0002 0000 1", "the time '1.+' is not SECONDS.MICROSECONDS" },
+	{ "E: 1.+-5 0002 0000 1", "the time '1.+-5' is not SECONDS.MICROSECONDS" },
 	{ "E: 1.000000 00g2 0000 1", "the type '00g2' is not hexadecimal" },
 	{ "E: 1.000000 -2 0000 1", "the type '-2' is not hexadecimal" },
 	{ "E: 1.000000 10000 0000 1", "the type 0x10000 is above 0xffff" },

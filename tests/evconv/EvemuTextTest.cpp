@@ -141,4 +141,89 @@ TEST(EvemuTextTest, ReadsBackWhatItWrites)
 }
 
 
+// Every record reads back the same, fields no kernel sends too: seconds
+// beyond the signed range, microseconds out of range and negative, types
+// and codes libevdev has no name for.
+TEST(EvemuTextTest, EveryRecordReadsBackTheSame)
+{
+	const long kSeconds[] = { 0, 1, 1329846856, INT64_MAX, INT64_MIN, -1,
+		-1000 };
+	const long kMicroseconds[] = { 0, 999999, 1000000, INT32_MAX, INT32_MIN,
+		-1, -999999, 4294967295L, 4294967296L, (long)INT32_MIN - 1, INT64_MAX,
+		INT64_MIN, 1L << 40 };
+	const int kTypes[][2] = { { EV_SYN, SYN_REPORT }, { EV_SYN, SYN_MT_REPORT },
+		{ EV_SYN, 7 }, { EV_KEY, KEY_MAX }, { 0x1f, 0x1234 },
+		{ 0xffff, 0xffff } };
+	const int kValues[] = { 0, 1, -5, INT32_MAX, INT32_MIN };
+	std::vector<input_event> events;
+	for (long seconds : kSeconds) {
+		for (long microseconds : kMicroseconds) {
+			for (const int* typeAndCode : kTypes) {
+				for (int value : kValues) {
+					events.push_back(MakeEvent(seconds, microseconds,
+						typeAndCode[0], typeAndCode[1], value));
+				}
+			}
+		}
+	}
+
+	std::string text = FormatEvemuText(events.data(), events.size());
+	std::vector<input_event> again;
+	std::vector<std::string> errors;
+	EXPECT_TRUE(ParseEvemuText(text, "written", &again, &errors));
+	EXPECT_EQ(std::vector<std::string>(), errors);
+	EXPECT_EQ(events, again);
+}
+
+
+// A line longer than the longest is reported and skipped, however it is
+// split, without holding more than the longest; the lines after it are
+// read on.
+TEST(EvemuTextTest, ALineTooLongIsReportedAndSkipped)
+{
+	const std::string text = "E: 0.000000 0002 0000 1\n"
+		+ std::string(kMaxEvemuLineLength, '#') + "\n"
+		"E: 0.000000 0002 0000 1" + std::string(kMaxEvemuLineLength, ' ')
+		+ "\nE: 0.000000 0002 0000\n" + std::string(3 * kMaxEvemuLineLength,
+			'x');
+	const std::vector<std::string> expected = {
+		"t:3: the line is longer than 65536 bytes",
+		"t:4: the line ends before the value",
+		"t:5: the line is longer than 65536 bytes",
+	};
+	for (size_t piece : { (size_t)1000, (size_t)65536, text.size() }) {
+		SCOPED_TRACE(piece);
+		EvemuTextParser parser("t");
+		std::vector<input_event> events;
+		for (size_t start = 0; start < text.size(); start += piece)
+			parser.Feed(std::string_view(text).substr(start, piece), &events);
+		parser.Finish(&events);
+		EXPECT_EQ(std::vector<input_event>({ MakeEvent(0, 0, EV_REL, REL_X,
+			1) }), events);
+		EXPECT_EQ(expected, parser.Errors());
+		EXPECT_EQ(3u, parser.ErrorCount());
+	}
+}
+
+
+// Only the first messages are kept, as asked; the rest are counted.
+TEST(EvemuTextTest, KeepsTheFirstErrorsAndCountsTheRest)
+{
+	std::string text;
+	for (int i = 0; i < 1000; i++)
+		text += "E: 0.000000 0002\n";
+	EvemuTextParser parser("t", 3);
+	std::vector<input_event> events;
+	parser.Feed(text, &events);
+	parser.Finish(&events);
+	EXPECT_TRUE(parser.Failed());
+	EXPECT_EQ(1000u, parser.ErrorCount());
+	EXPECT_EQ(std::vector<std::string>({
+			"t:1: the line ends before the code",
+			"t:2: the line ends before the code",
+			"t:3: the line ends before the code" }),
+		parser.Errors());
+}
+
+
 }	// namespace

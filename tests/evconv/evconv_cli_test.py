@@ -6,6 +6,7 @@ pipes, streams handed over in pieces.
 Usage: evconv_cli_test.py TANDEMIX-EVCONV VERSION"""
 
 import os
+import random
 import select
 import subprocess
 import sys
@@ -116,6 +117,16 @@ class CommandLine(unittest.TestCase):
             self.assertNotEqual(b"", result.stderr, args)
             self.assertEqual(b"", result.stdout, args)
 
+    def test_an_unknown_subcommand_is_named(self):
+        for name, shown in [("to-txt", "to-txt"), ("raw\x1b", "raw\\x1b")]:
+            result = ref.run(TOOL, [name, "file"])
+            self.assertEqual(2, result.returncode, name)
+            self.assertEqual(f'tandemix-evconv: unknown subcommand "{shown}"; '
+                             "the subcommands are to-raw and to-text\n"
+                             "Run with --help for more information.\n"
+                             .encode(), result.stderr)
+            self.assertEqual(b"", result.stdout)
+
     def test_a_missing_file(self):
         for subcommand in ["to-raw", "to-text"]:
             result = ref.run(TOOL, [subcommand, "/nonexistent/mouse.events"])
@@ -170,6 +181,61 @@ class ToRaw(unittest.TestCase):
                          result.stderr)
         self.assertEqual(b"", result.stdout)
 
+    def test_the_first_twenty_errors_and_how_many_more(self):
+        bad = "E: 0.000000 0002 0000\n"
+        for count, rest in [(20, b""), (21, b"<stdin>: ... and 1 more error\n"),
+                            (25, b"<stdin>: ... and 5 more errors\n")]:
+            result = ref.run(TOOL, ["to-raw"], (bad * count).encode())
+            self.assertEqual(2, result.returncode)
+            self.assertEqual("".join(
+                f"<stdin>:{line}: the line ends before the value\n"
+                for line in range(1, 21)).encode() + rest, result.stderr)
+
+    def test_errors_come_out_as_they_are_found(self):
+        """A live stream shows its errors while it goes on."""
+        process = subprocess.Popen([TOOL, "to-raw"], stdin=subprocess.PIPE,
+                                   stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE)
+        errors = b""
+        try:
+            process.stdin.write(b"E: 0.000000 0002\n")
+            process.stdin.flush()
+            while not errors.endswith(b"\n"):
+                ready, _, _ = select.select([process.stderr], [], [], 30)
+                if not ready:
+                    break
+                errors += os.read(process.stderr.fileno(), 4096)
+        finally:
+            process.stdin.close()
+            process.stdout.close()
+            process.stderr.close()
+            process.wait(timeout=60)
+        self.assertEqual(b"<stdin>:1: the line ends before the code\n", errors)
+
+    def test_memory_stays_bounded_however_many_errors(self):
+        """10 MB of bad lines, five million of them, or none at all: the
+        tool keeps no more than it shows. (AddressSanitizer's quarantine of
+        freed memory is kept small, so that it does not count.)"""
+        environment = dict(os.environ)
+        environment["ASAN_OPTIONS"] = (environment.get("ASAN_OPTIONS", "")
+                                       + ":quarantine_size_mb=4"
+                                       + ":thread_local_quarantine_size_kb=64")
+        for text in [b"x\n" * (5 * 1024 * 1024), b"E" * (10 * 1024 * 1024)]:
+            with TempFile(text) as path, tempfile.TemporaryFile() as errors:
+                with open(path, "rb") as source:
+                    process = subprocess.Popen(
+                        [TOOL, "to-raw"], stdin=source,
+                        stdout=subprocess.DEVNULL, stderr=errors,
+                        env=environment)
+                    _, status, usage = os.wait4(process.pid, 0)
+                process.returncode = os.waitstatus_to_exitcode(status)
+                errors.seek(0)
+                shown = errors.read()
+            self.assertEqual(2, process.returncode)
+            self.assertLessEqual(shown.count(b"\n"), 21)
+            # ru_maxrss is in KB.
+            self.assertLess(usage.ru_maxrss, 128 * 1024)
+
     def test_events_come_out_as_they_come_in(self):
         text = text_of(EVENTS[:2]) + "E: 0.000000 00"
         out = read_before_the_end(["to-raw"], text.encode(),
@@ -205,6 +271,24 @@ class ToText(unittest.TestCase):
                              "whole event (an event record is 24 bytes)\n"
                              .encode(), result.stderr)
             self.assertEqual(b"", result.stdout)
+
+    def test_every_record_reads_back_the_same(self):
+        """Raw input may hold anything: seconds beyond the signed range,
+        microseconds out of range or beyond 32 bits, codes without names."""
+        generator = random.Random(25)
+        records = [(generator.randrange(-2**63, 2**63),
+                    generator.choice([generator.randrange(-2**63, 2**63),
+                                      generator.randrange(-2**32, 2**32),
+                                      generator.randrange(1000000)]),
+                    generator.randrange(2**16), generator.randrange(2**16),
+                    generator.randrange(-2**31, 2**31))
+                   for _ in range(5000)]
+        raw = ref.pack(records)
+        text = ref.run(TOOL, ["to-text"], raw)
+        self.assertEqual((0, b""), (text.returncode, text.stderr))
+        back = ref.run(TOOL, ["to-raw"], text.stdout)
+        self.assertEqual((0, b""), (back.returncode, back.stderr))
+        self.assertEqual(raw, back.stdout)
 
     def test_events_come_out_as_they_come_in(self):
         out = read_before_the_end(["to-text"], RAW[:ref.RECORD.size * 3 + 5],

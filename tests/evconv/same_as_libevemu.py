@@ -4,7 +4,9 @@
 evemu-record uses, writes of the same raw events: random events of every
 type, codes libevdev has names for and others, values of any size, time
 going forwards and back, and fields no kernel sends (negative seconds,
-microseconds out of range), since raw input may hold anything.
+microseconds out of range), since raw input may hold anything. Only
+microseconds that do not fit in 32 signed bits, which libevemu cuts to 32
+bits, are written whole with their sign instead, so that they read back.
 
 Usage: same_as_libevemu.py TANDEMIX-EVCONV
 Exits 77 (skipped) without libevemu."""
@@ -55,6 +57,11 @@ def main():
     ours = result.stdout.splitlines(keepends=True)
     theirs = reference.splitlines(keepends=True)
     for number, (line, expected) in enumerate(zip(ours, theirs), 1):
+        sec, usec = events[number - 1][:2]
+        if not -2**31 <= usec < 2**31:
+            cut = b"E: %d.%06d " % (sec % 2**64, usec % 2**32)
+            assert expected.startswith(cut), (expected, cut)
+            expected = b"E: %d.%+d " % (sec % 2**64, usec) + expected[len(cut):]
         assert line == expected, (number, events[number - 1], line, expected)
     assert len(ours) == len(theirs), (len(ours), len(theirs))
     print(f"{len(events)} events written as libevemu writes them")

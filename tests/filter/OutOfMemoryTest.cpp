@@ -200,6 +200,75 @@ TEST_F(OutOfMemoryTest, APressThatWentOnGetsItsRelease)
 }
 
 
+// A virtual button that Option could not let go of stays down for
+// applications; the physical release under Option lets it go for them, and
+// the filter must forget it then, or it holds a button nobody has down.
+TEST_F(OutOfMemoryTest, AVirtualButtonOptionCouldNotLetGoGoesWithTheRelease)
+{
+	ASSERT_EQ(Run(Down(B_SECONDARY_MOUSE_BUTTON)).Count(), 1u);
+	ASSERT_TRUE(RunFailingAfter(Modifiers(B_OPTION_KEY), 1)
+		.PassesUnchanged());
+	ASSERT_EQ(gState.old_internal_buttons, B_SECONDARY_MOUSE_BUTTON);
+
+	EXPECT_TRUE(Run(Up(0)).PassesUnchanged());
+	EXPECT_EQ(gState.old_internal_buttons, 0);
+	EXPECT_EQ(gState.old_buttons, 0);
+	EXPECT_EQ(gState.bypassed_buttons, 0);
+
+	// Option up: the next press is a chord of one button again.
+	Run(Modifiers(0));
+	FilterOutput output = Run(Down(B_SECONDARY_MOUSE_BUTTON));
+	ASSERT_EQ(output.Count(), 1u);
+	EXPECT_EQ(Int32(output[0], "buttons"), B_SECONDARY_MOUSE_BUTTON);
+
+	// A press under Option tells applications which buttons are down just
+	// as well: the virtual secondary button is up for them after one that
+	// does not name it.
+	ASSERT_TRUE(RunFailingAfter(Modifiers(B_OPTION_KEY), 1)
+		.PassesUnchanged());
+	EXPECT_TRUE(Run(Down(B_PRIMARY_MOUSE_BUTTON)).PassesUnchanged());
+	EXPECT_EQ(gState.old_internal_buttons, 0);
+	EXPECT_EQ(gState.old_buttons, 0);
+}
+
+
+// A release that goes on as it came tells applications that its buttons
+// are the ones down, also a button whose press the filter dropped: they
+// are owed its release, or it stays down for them.
+TEST_F(OutOfMemoryTest, AReleaseThatWentOnIsOwedTheReleasesOfItsButtons)
+{
+	gSettings.swallowclick[2] = true;
+	ASSERT_EQ(Run(Down(B_PRIMARY_MOUSE_BUTTON)).Count(), 1u);
+	ASSERT_EQ(Run(Down(B_PRIMARY_MOUSE_BUTTON | B_TERTIARY_MOUSE_BUTTON))
+		.result, B_SKIP_MESSAGE);
+	ASSERT_TRUE(RunFailingAfter(Up(B_TERTIARY_MOUSE_BUTTON), 0)
+		.PassesUnchanged());
+	EXPECT_EQ(gState.bypassed_buttons, B_TERTIARY_MOUSE_BUTTON);
+	EXPECT_EQ(gState.old_internal_buttons, 0);
+
+	EXPECT_TRUE(Run(Up(0)).PassesUnchanged());
+	EXPECT_EQ(gState.bypassed_buttons, 0);
+}
+
+
+// A press that goes on as it came tells applications which buttons are
+// down just as well: a virtual button not among them is up for them, and
+// the filter must not report it down again with a later release.
+TEST_F(OutOfMemoryTest, APressThatWentOnLetsGoOfTheVirtualButtonsItLeavesOut)
+{
+	ASSERT_EQ(Run(Down(B_SECONDARY_MOUSE_BUTTON)).Count(), 1u);
+	ASSERT_EQ(gState.old_internal_buttons, B_SECONDARY_MOUSE_BUTTON);
+	ASSERT_TRUE(RunFailingAfter(Down(B_PRIMARY_MOUSE_BUTTON), 0)
+		.PassesUnchanged());
+	EXPECT_EQ(gState.old_internal_buttons, 0);
+	EXPECT_EQ(gState.bypassed_buttons, B_PRIMARY_MOUSE_BUTTON);
+
+	FilterOutput output = Run(Up(0));
+	EXPECT_TRUE(output.PassesUnchanged());
+	EXPECT_EQ(gState.bypassed_buttons, 0);
+}
+
+
 TEST_F(OutOfMemoryTest, EventsWithoutMemoryAreNeitherBuiltNorThrown)
 {
 	set_message_allocation_failure(0);

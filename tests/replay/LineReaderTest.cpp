@@ -100,3 +100,60 @@ TEST(LineReader, TellsAFailedReadFromTheEnd)
 		close(descriptor);
 	}
 }
+
+
+// A line longer than the longest stops the reading there, from memory and
+// from a file alike, across pieces too; lines up to the longest are read.
+TEST(LineReader, StopsAtALineTooLong)
+{
+	const size_t piece = 65536;
+	struct Case {
+		std::string	text;
+		size_t		maxLength;
+		std::vector<std::string> lines;
+			// before the line too long
+		bool		tooLong;
+	};
+	const Case cases[] = {
+		{ "abcd\nabcde\nx\n", 4, { "abcd" }, true },
+		{ "abcd\nabcd", 4, { "abcd", "abcd" }, false },
+		{ "abcde", 4, {}, true },
+		{ "\n\nabcde\nx\n", 4, { "", "" }, true },
+		{ std::string(piece, 'x') + "\n" + std::string(piece + 1, 'y') + "\n",
+			piece, { std::string(piece, 'x') }, true },
+		{ "a\n" + std::string(3 * piece, 'y'), 2 * piece, { "a" }, true },
+	};
+
+	char path[] = "/tmp/tandemix-line-reader-XXXXXX";
+	int descriptor = mkstemp(path);
+	ASSERT_GE(descriptor, 0);
+	unlink(path);
+	for (const Case& row : cases) {
+		std::string context = row.text.substr(0, 20);
+		LineReader memory(row.text, row.maxLength);
+		EXPECT_EQ(ReadAll(memory), row.lines) << context;
+		EXPECT_EQ(memory.LineTooLong(), row.tooLong) << context;
+		EXPECT_EQ(memory.Error(), 0);
+
+		ASSERT_EQ(ftruncate(descriptor, 0), 0);
+		ASSERT_EQ(pwrite(descriptor, row.text.data(), row.text.size(), 0),
+			(ssize_t)row.text.size());
+		ASSERT_EQ(lseek(descriptor, 0, SEEK_SET), 0);
+		LineReader file(descriptor, row.maxLength);
+		EXPECT_EQ(ReadAll(file), row.lines) << context;
+		EXPECT_EQ(file.LineTooLong(), row.tooLong) << context;
+		EXPECT_EQ(file.Error(), 0);
+	}
+	close(descriptor);
+
+	// Input that never ends a line ends all the same.
+	int zero = open("/dev/zero", O_RDONLY);
+	ASSERT_GE(zero, 0);
+	LineReader endless(zero);
+	std::string line = "left over";
+	EXPECT_FALSE(endless.ReadLine(&line));
+	EXPECT_EQ(line, "");
+	EXPECT_TRUE(endless.LineTooLong());
+	EXPECT_EQ(endless.MaxLength(), kMaxLineLength);
+	close(zero);
+}

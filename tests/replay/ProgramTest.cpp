@@ -105,6 +105,32 @@ TEST_F(ReplayProgramTest, BadInputGivesStatusTwoAndSaysWhatIsWrong)
 		{ { "missing.jsonl" }, "", "", "missing.jsonl: cannot be read: No "
 			"such file or directory\n", 0 },
 
+		// Input without line breaks ends at the longest line.
+		{ { "/dev/zero" }, "", "", "/dev/zero:1: the line is longer than "
+			"1048576 bytes; the rest of the trace is not read\n", 0 },
+
+		// Settings files that are no regular file of at most a megabyte
+		// are not read, nor waited on; their text is shown safely.
+		{ { "--settings", "/dev/zero", "t.jsonl" }, kGoodLine, "",
+			"/dev/zero: cannot be read: a character device, not a regular "
+			"file\n", 0 },
+		{ { "--settings", "fifo", "t.jsonl" }, kGoodLine, "",
+			"fifo: cannot be read: a FIFO, not a regular file\n", 0 },
+		{ { "--settings", "s.json", "t.jsonl" }, kGoodLine,
+			std::string(1024 * 1024 + 1, ' '), "s.json: cannot be read: "
+			"1048577 bytes; a settings file holds at most 1048576 bytes\n",
+			0 },
+		{ { "--settings", "s.json", "t.jsonl" }, kGoodLine,
+			"{\"fact\xffrX\": [1, 1]}", "s.json:1: JSON error at column 7: "
+			"syntax error while parsing object key - invalid string: "
+			"ill-formed UTF-8 byte; last read: '\"fact\\xff'; expected "
+			"string literal\n", 0 },
+
+		// Points out of the float range.
+		{ { "t.jsonl" }, "{\"what\": \"B_MOUSE_MOVED\", \"where\": [1e39, "
+			"-1e39]}\n", "", "t.jsonl:1: field \"where\" (point): x: 1e+39 "
+			"is out of the float range\n", 0 },
+
 		// Waits that are no number of seconds, or too long.
 		{ { "--wait", "nan", "t.jsonl" }, kGoodLine, "", "--wait: \"nan"
 			+ waitError, 0 },
@@ -148,6 +174,7 @@ TEST_F(ReplayProgramTest, BadInputGivesStatusTwoAndSaysWhatIsWrong)
 		Write("t.jsonl", row.trace);
 		Write("s.json", row.settings);
 		mkdir(fFolder.File("folder").c_str(), 0755);
+		mkfifo(fFolder.File("fifo").c_str(), 0644);
 
 		std::string output;
 		std::string errors;

@@ -14,6 +14,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -212,6 +213,30 @@ Repeat(const std::string& lines, int32 count)
 }
 
 
+// Comment lines of size bytes in all, each as long as a line may be.
+static std::string
+Comments(size_t size)
+{
+	std::string text;
+	// A comment line is at least "#\n".
+	while (text.size() < size) {
+		size_t left = size - text.size();
+		size_t length = std::min(left, kMaxLineLength + 1);
+		if (left - length == 1)
+			length--;
+		text += "#" + std::string(length - 2, 'x') + "\n";
+	}
+	return text;
+}
+
+
+static size_t
+CountLines(const std::string& text)
+{
+	return (size_t)std::count(text.begin(), text.end(), '\n');
+}
+
+
 TEST(Trace, FirstMouseEventDecidesHowMouseEventsAreWritten)
 {
 	struct KindCase {
@@ -219,7 +244,7 @@ TEST(Trace, FirstMouseEventDecidesHowMouseEventsAreWritten)
 		std::string	lines;
 		TraceKind	kind;
 			// of every entry handed on
-		const char*	error;
+		std::string	error;
 	};
 	const std::string key = "{\"what\": \"B_KEY_DOWN\"}\n";
 	const std::string relative
@@ -285,13 +310,14 @@ TEST(Trace, FirstMouseEventDecidesHowMouseEventsAreWritten)
 			"without a mouse event within its first 4096 lines and 16 MB; give "
 			"the first mouse event sooner" },
 		// The line of motion starts at byte kTraceKindBytes - 1, then at
-		// kTraceKindBytes.
+		// kTraceKindBytes, after comments of the longest lines read.
 		{ "motion starting within the bytes that wait",
-			key + "#" + std::string(kTraceKindBytes - key.size() - 3, 'x')
-			+ "\n" + relative, kDeviceEventTrace, "" },
+			key + Comments(kTraceKindBytes - key.size() - 1) + relative,
+			kDeviceEventTrace, "" },
 		{ "motion starting a byte too late",
-			key + "#" + std::string(kTraceKindBytes - key.size() - 2, 'x')
-			+ "\n" + relative, kFilterEventTrace, "t:3: relative motion "
+			key + Comments(kTraceKindBytes - key.size()) + relative,
+			kFilterEventTrace, "t:" + std::to_string(2 + CountLines(
+				Comments(kTraceKindBytes - key.size()))) + ": relative motion "
 			"(\"x\", \"y\") in a trace whose mouse events give \"where\", as "
 			"they do in a trace without a mouse event within its first 4096 "
 			"lines and 16 MB; give the first mouse event sooner" },
@@ -299,7 +325,7 @@ TEST(Trace, FirstMouseEventDecidesHowMouseEventsAreWritten)
 
 	for (const KindCase& row : cases) {
 		TraceCollector collector;
-		EXPECT_EQ(Read(row.lines, &collector), row.error[0] == '\0')
+		EXPECT_EQ(Read(row.lines, &collector), row.error.empty())
 			<< row.name;
 		ASSERT_FALSE(collector.kinds.empty()) << row.name;
 		for (TraceKind kind : collector.kinds)
@@ -425,6 +451,18 @@ TEST(Trace, EntriesBeforeTheFirstFaultAreHandedOnInOrder)
 			"one event", "t:5: relative motion (\"x\", \"y\") in a trace "
 			"whose mouse events give \"where\" (as the first mouse event, on "
 			"line 1, does); write every mouse event one way" } },
+		{ "a line too long ends the reading, with events held",
+			"{\"what\": \"B_KEY_DOWN\"}\n" + std::string(kMaxLineLength + 1, 'x')
+			+ "\n[]\n{\"what\": \"B_MOUSE_UP\", \"x\": 0, \"y\": 0}\n", { 1 },
+			kFilterEventTrace, { "t:2: the line is longer than 1048576 bytes; "
+			"the rest of the trace is not read" } },
+		{ "a line too long after a fault",
+			"{\"what\": \"B_MOUSE_UP\", \"where\": [1, 2]}\n{\"what\": 1.5}\n"
+			+ std::string(kMaxLineLength, ' ') + "\n"
+			+ std::string(2 * kMaxLineLength, 'x'), { 1 },
+			kFilterEventTrace, { "t:2: \"what\" must be an event code name, "
+			"got the number 1.5", "t:4: the line is longer than 1048576 "
+			"bytes; the rest of the trace is not read" } },
 	};
 
 	for (const FaultCase& row : cases) {
@@ -523,6 +561,19 @@ TEST(Trace, MalformedLinesSayWhatIsWrong)
 			"to 127)" },
 		{ "{\"what\": \"B_MOUSE_UP\", \"bytes\": \"a\\u0000\"}",
 			"field \"bytes\" (string): a string cannot hold a NUL character" },
+		{ "{\"what\": \"B_MOUSE_UP\", \"where\": [1e39, -1e39]}",
+			"field \"where\" (point): x: 1e+39 is out of the float range" },
+		{ "{\"what\": \"B_MOUSE_UP\", \"where\": [[1, 2], [3, -1e39]]}",
+			"field \"where\" value 1 (point): y: -1e+39 is out of the float "
+			"range" },
+		{ "{\"what\": \"B_MOUSE_UP\", \"where\": [1, true]}",
+			"field \"where\" (point): expected a point [x, y], got [1,true]" },
+		{ "{\"what\": \"B_MOUSE_\xff\"}", "JSON error at column 19: syntax "
+			"error while parsing value - invalid string: ill-formed UTF-8 "
+			"byte; last read: '\"B_MOUSE_\\xff'" },
+		{ "{\"what\": \"'; expected X\xcb\"}", "JSON error at column 25: syntax "
+			"error while parsing value - invalid string: ill-formed UTF-8 "
+			"byte; last read: '\"'; expected X\\xcb\"'" },
 		{ "{\"what\": \"B_MOUSE_UP\", \"where\": [[1, 2], [3]]}",
 			"field \"where\" value 1 (point): expected a point [x, y], got [3]" },
 		{ "{\"what\": 4294967296}", "\"what\": 4294967296 is out of the uint32 "

@@ -12,12 +12,14 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 
 namespace {
@@ -64,13 +66,38 @@ protected:
 		const std::string& options = "")
 	{
 		WriteFile(Header(), kOldHeader);
-		std::string command = std::string("'") + TANDEMIX_SETTINGS_GEN
-			+ "' " + options + " '" + input + "' '" + Header() + "' 2>'" + fFolder
-			+ "/errors'";
+		return RunOn(input, Header(), errors, "", options);
+	}
+
+	// Runs the generator in the folder, with options, after the shell
+	// commands before; returns its exit status and its standard error.
+	int RunOn(const std::string& input, const std::string& output,
+		std::string* errors, const std::string& before = "",
+		const std::string& options = "")
+	{
+		std::string command = "cd '" + fFolder + "' && " + before + " '"
+			+ TANDEMIX_SETTINGS_GEN + "' " + options + " '" + input + "' '"
+			+ output + "' 2>'" + fFolder + "/errors'";
 		int status = system(command.c_str());
 		*errors = ReadFile(fFolder + "/errors");
+		unlink((fFolder + "/errors").c_str());
 		return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 	}
+
+	// The names in the folder, sorted.
+	std::string Listing() const
+	{
+		std::string command = "ls -A '" + fFolder + "' >'" + fFolder
+			+ "/../listing-" + Name() + "'";
+		if (system(command.c_str()) != 0)
+			return "ls failed";
+		std::string path = fFolder + "/../listing-" + Name();
+		std::string listing = ReadFile(path);
+		unlink(path.c_str());
+		return listing;
+	}
+
+	std::string Name() const { return fFolder.substr(fFolder.rfind('/') + 1); }
 
 	std::string Header() const { return fFolder + "/BuiltinSettings.h"; }
 	std::string Input() const { return fFolder + "/s.json"; }
@@ -134,6 +161,131 @@ TEST_F(SettingsGenTest, WarningsAreShownAndTheHeaderWrittenAllTheSame)
 		std::string::npos) << header;
 	EXPECT_NE(header.find("{ 250000, -1, 250000 }"), std::string::npos)
 		<< header;
+}
+
+
+// The header goes only where nothing is or a regular file is, never over the
+// settings file itself; whatever is refused is left as it was, and no
+// temporary file is left behind.
+TEST_F(SettingsGenTest, WritesOnlyWhereARegularFileOrNothingIs)
+{
+	const std::string settings = "{\"minscroll\": 3}\n";
+	WriteFile(Input(), settings);
+	WriteFile(fFolder + "/target.h", kOldHeader);
+	ASSERT_EQ(symlink("target.h", (fFolder + "/link.h").c_str()), 0);
+	ASSERT_EQ(symlink("/dev/full", (fFolder + "/full.h").c_str()), 0);
+	ASSERT_EQ(mkfifo((fFolder + "/fifo.h").c_str(), 0644), 0);
+	ASSERT_EQ(mkdir((fFolder + "/folder.h").c_str(), 0755), 0);
+	ASSERT_EQ(link(Input().c_str(), (fFolder + "/hardlink.json").c_str()), 0);
+	bool root = geteuid() == 0;
+	if (root) {
+		// A node of its own, like /dev/full, that a test may lose.
+		ASSERT_EQ(mknod((fFolder + "/device.h").c_str(), S_IFCHR | 0666,
+			makedev(1, 7)), 0);
+	}
+	const std::string listing = Listing();
+
+	struct Case {
+		std::string	input;
+		std::string	output;
+		std::string	message;
+	};
+	const std::string refused = "; the header is written only in place of a "
+		"regular file or where there is none\n";
+	const std::string itself = " itself; write the header to another file\n";
+	std::vector<Case> cases = {
+		{ "s.json", "link.h", "link.h: is a symbolic link" + refused },
+		{ "s.json", "full.h", "full.h: is a symbolic link" + refused },
+		{ "s.json", "fifo.h", "fifo.h: is a FIFO" + refused },
+		{ "s.json", "folder.h", "folder.h: is a folder" + refused },
+		{ "s.json", "s.json", "s.json: is the settings file s.json" + itself },
+		{ "s.json", "./s.json", "./s.json: is the settings file s.json"
+			+ itself },
+		{ "s.json", "hardlink.json", "hardlink.json: is the settings file "
+			"s.json" + itself },
+		{ "s.json", fFolder + "/s.json", fFolder + "/s.json: is the settings "
+			"file s.json" + itself },
+		// The same file under either name.
+		{ "hardlink.json", "s.json", "s.json: is the settings file "
+			"hardlink.json" + itself },
+	};
+	if (root) {
+		cases.push_back({ "s.json", "device.h",
+			"device.h: is a character device" + refused });
+	}
+	for (const Case& test : cases) {
+		std::string errors;
+		EXPECT_EQ(RunOn(test.input, test.output, &errors), 2) << test.output;
+		EXPECT_EQ(errors, test.message);
+	}
+
+	struct stat status;
+	ASSERT_EQ(lstat((fFolder + "/link.h").c_str(), &status), 0);
+	EXPECT_TRUE(S_ISLNK(status.st_mode));
+	ASSERT_EQ(lstat((fFolder + "/full.h").c_str(), &status), 0);
+	EXPECT_TRUE(S_ISLNK(status.st_mode));
+	ASSERT_EQ(lstat((fFolder + "/fifo.h").c_str(), &status), 0);
+	EXPECT_TRUE(S_ISFIFO(status.st_mode));
+	if (root) {
+		ASSERT_EQ(lstat((fFolder + "/device.h").c_str(), &status), 0);
+		EXPECT_TRUE(S_ISCHR(status.st_mode));
+	}
+	EXPECT_EQ(ReadFile(fFolder + "/target.h"), kOldHeader);
+	EXPECT_EQ(ReadFile(Input()), settings);
+	EXPECT_EQ(Listing(), listing);
+}
+
+
+// A header that cannot be written whole is a failure, exit status 1, with
+// the old header left as it was and no temporary file left behind.
+TEST_F(SettingsGenTest, AFailedWriteIsAFailure)
+{
+	WriteFile(Input(), "{\"minscroll\": 3}\n");
+	WriteFile(Header(), kOldHeader);
+	const std::string listing = Listing();
+
+	struct Case {
+		std::string	before;
+		std::string	output;
+		std::string	message;
+	};
+	const Case cases[] = {
+		// Files of at most 512 bytes; the header is longer.
+		{ "ulimit -f 1 && trap '' XFSZ && ", "BuiltinSettings.h",
+			"BuiltinSettings.h: cannot be written: File too large\n" },
+		{ "", "missing/BuiltinSettings.h", "missing/BuiltinSettings.h: "
+			"cannot be written: No such file or directory\n" },
+	};
+	for (const Case& test : cases) {
+		std::string errors;
+		EXPECT_EQ(RunOn("s.json", test.output, &errors, test.before), 1)
+			<< test.message;
+		EXPECT_EQ(errors, test.message);
+		EXPECT_EQ(ReadFile(Header()), kOldHeader);
+		EXPECT_EQ(Listing(), listing);
+	}
+}
+
+
+// A new header is readable as any new file is; one written over an old
+// header keeps the old one's permissions.
+TEST_F(SettingsGenTest, TheHeaderGetsTheUsualPermissions)
+{
+	WriteFile(Input(), "{}\n");
+	mode_t mask = umask(022);
+	std::string errors;
+	EXPECT_EQ(RunOn("s.json", "new.h", &errors), 0) << errors;
+	struct stat status;
+	ASSERT_EQ(stat((fFolder + "/new.h").c_str(), &status), 0);
+	EXPECT_EQ(status.st_mode & 07777, 0644u);
+
+	ASSERT_EQ(chmod((fFolder + "/new.h").c_str(), 0640), 0);
+	EXPECT_EQ(RunOn("s.json", "new.h", &errors), 0) << errors;
+	ASSERT_EQ(stat((fFolder + "/new.h").c_str(), &status), 0);
+	EXPECT_EQ(status.st_mode & 07777, 0640u);
+	EXPECT_NE(ReadFile(fFolder + "/new.h").find("TANDEMIX_MINSCROLL"),
+		std::string::npos);
+	umask(mask);
 }
 
 

@@ -27,7 +27,10 @@ namespace {
 // The session's clock: each read returns the time and moves it on by one
 // microsecond; operations step it further.
 bigtime_t sClock = 0;
-const bigtime_t kClockLimit = (bigtime_t)1 << 62;
+// Far enough below the end of int64 that no step and no read of the clock
+// can overflow it.
+const bigtime_t kClockLimit = INT64_MAX - ((bigtime_t)1 << 42);
+bool sWideClock = false;
 
 
 bigtime_t
@@ -125,7 +128,8 @@ EventSession::EventSession(const uint8* data, size_t size, bool log)
 	fModifiers(0),
 	fConsistent(true),
 	fEvents(0),
-	fSwaps(0)
+	fSwaps(0),
+	fMemory(-1)
 {
 }
 
@@ -155,6 +159,14 @@ EventSession::Run()
 	static const bigtime_t kStarts[4]
 		= { 1000000, 0, (bigtime_t)1 << 40, 250000 };
 	sClock = kStarts[(flags >> 2) & 3];
+	sWideClock = (flags & kFlagWideClock) != 0;
+	if (sWideClock)
+		sClock = (bigtime_t)(fSource.Uint64() % (uint64)kClockLimit);
+	fMemory = (flags & kFlagShortMemory) != 0 ? fSource.Byte() % 16 : -1;
+	if (fLogging && fMemory >= 0) {
+		fLog += "memory for " + std::to_string(fMemory)
+			+ " messages an event\n";
+	}
 	set_system_time_hook(&SessionClock);
 	fMalformedAllowed = (flags & kFlagMalformed) != 0;
 	if ((flags & kFlagSettings) != 0)
@@ -735,7 +747,9 @@ EventSession::_Clock()
 	int64 step = 0;
 	switch (kind) {
 		case 0:
-			step = fSource.Uint32();
+			step = sWideClock
+				? (int64)(fSource.Uint64() % (uint64)kClockLimit)
+				: (int64)fSource.Uint32();
 			break;
 		case 1:
 			step = fSource.Byte() * 100;
@@ -889,7 +903,13 @@ EventSession::_Send(BMessage& event)
 	fEvents++;
 	bool atRest = fConsistent && fPhysical == 0
 		&& (fModifiers & B_OPTION_KEY) == 0;
+#ifdef TANDEMIX_MESSAGE_ALLOCATION_HOOK
+	set_message_allocation_failure(fMemory);
 	bool ok = fChecker.Run(fFilter, event, atRest);
+	set_message_allocation_failure(-1);
+#else
+	bool ok = fChecker.Run(fFilter, event, atRest);
+#endif
 
 	if (fLogging) {
 		fLog += "#" + std::to_string(fEvents) + " t=" + std::to_string(sClock)

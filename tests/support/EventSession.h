@@ -40,7 +40,12 @@ private:
 
 // The byte string a session is made from:
 //   flags byte: bit 0 settings records follow, bit 1 malformed events
-//     allowed, bits 2-3 the clock's starting time
+//     allowed, bits 2-3 the clock's starting time, bit 4 a wide clock: its
+//     starting time follows (8 bytes), anywhere in the range of int64 short
+//     of its last 2^42 microseconds, and exact clock steps are as wide; bit
+//     5 memory runs short: a byte follows (after the wide clock's start),
+//     how many events the filter can build for each event, the rest failing
+//     (where the stand-in BMessage lets allocations fail)
 //   settings records (when bit 0), each a tag byte and its values, up to a
 //     tag of 0
 //   events, each an operation byte and its values, to the end
@@ -48,7 +53,9 @@ private:
 // shared with fuzz/trace_to_seed.py, which writes such strings from traces.
 enum {
 	kFlagSettings		= 0x01,
-	kFlagMalformed		= 0x02
+	kFlagMalformed		= 0x02,
+	kFlagWideClock		= 0x10,
+	kFlagShortMemory	= 0x20
 };
 
 enum {
@@ -155,6 +162,9 @@ private:
 
 			int32				fEvents;
 			int32				fSwaps;
+			int32				fMemory;
+				// messages the filter can allocate for each event; -1 for
+				// as many as it likes
 			std::string			fFailure;
 			std::string			fLog;
 };

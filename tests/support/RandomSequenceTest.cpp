@@ -70,6 +70,23 @@ TEST(RandomSequenceTest, SeededSessionsKeepEveryRule)
 }
 
 
+// Times anywhere in the range of int64, and memory that runs out for the
+// events the filter builds: every event goes on as it came, and every rule
+// still holds.
+TEST(RandomSequenceTest, WideClocksAndShortMemoryKeepEveryRule)
+{
+	for (uint32 seed = 1; seed <= 300; seed++) {
+		uint8 flags = kFlagSettings | (seed % 2 == 0 ? kFlagMalformed : 0)
+			| (seed % 3 != 0 ? kFlagWideClock : 0)
+			| (seed % 3 != 1 ? kFlagShortMemory : 0);
+		std::vector<uint8> bytes = RandomBytes(seed + 200000, 4000, flags);
+		EventSession session(bytes.data(), bytes.size());
+		ASSERT_TRUE(session.Run()) << "seed " << seed << ": "
+			<< Replay(bytes);
+	}
+}
+
+
 TEST(RandomSequenceTest, DefaultSettingsKeepEveryRule)
 {
 	for (uint32 seed = 1; seed <= 200; seed++) {

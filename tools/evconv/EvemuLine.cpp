@@ -10,6 +10,7 @@
 #include <stdio.h>
 
 #include <limits>
+#include <type_traits>
 
 
 namespace {
@@ -121,9 +122,18 @@ ParseDigits(std::string_view digits, int base, uint64_t limit, uint64_t* value)
 }
 
 
+/*!	The time as evemu-record writes it, so that every raw record reads back
+	the same: the seconds as an unsigned number (those above the signed range
+	are negative seconds), the microseconds as 32 bits (4294967295 is -1).
+	Microseconds that do not fit in 32 signed bits, which evemu-record would
+	cut, are written whole with their sign, as in "1.+4294967296".
+*/
 bool
 ParseTime(std::string_view field, input_event* event, std::string* error)
 {
+	typedef std::make_unsigned<Seconds>::type UnsignedSeconds;
+	typedef decltype(input_event().input_event_usec) Microseconds;
+
 	if (!field.empty() && field[0] == '-') {
 		*error = "the time " + Quoted(field) + " is negative";
 		return false;
@@ -133,27 +143,44 @@ ParseTime(std::string_view field, input_event* event, std::string* error)
 	uint64_t microseconds = 0;
 	NumberStatus status = dot == std::string_view::npos ? kNotANumber
 		: ParseDigits(field.substr(0, dot), 10,
-			(uint64_t)std::numeric_limits<Seconds>::max(), &seconds);
+			(uint64_t)std::numeric_limits<UnsignedSeconds>::max(), &seconds);
 	if (status == kNumberTooLarge) {
 		*error = "the seconds in " + Quoted(field) + " are too large";
 		return false;
 	}
+
+	std::string_view fraction = dot == std::string_view::npos
+		? std::string_view() : field.substr(dot + 1);
+	bool whole = !fraction.empty()
+		&& (fraction[0] == '+' || fraction[0] == '-');
+	bool negative = whole && fraction[0] == '-';
+	uint64_t limit = !whole ? UINT32_MAX
+		: negative ? (uint64_t)std::numeric_limits<Microseconds>::max() + 1
+		: (uint64_t)std::numeric_limits<Microseconds>::max();
 	if (status == kNumberOK) {
-		status = ParseDigits(field.substr(dot + 1), 10,
-			std::numeric_limits<uint64_t>::max(), &microseconds);
+		status = ParseDigits(fraction.substr(whole ? 1 : 0), 10, limit,
+			&microseconds);
 	}
 	if (status == kNotANumber) {
 		*error = "the time " + Quoted(field)
 			+ " is not SECONDS.MICROSECONDS";
 		return false;
 	}
-	if (status == kNumberTooLarge || microseconds > 999999) {
-		*error = "the microseconds in " + Quoted(field)
-			+ " are above 999999";
+	if (status == kNumberTooLarge) {
+		*error = "the microseconds in " + Quoted(field) + (whole
+			? std::string(" are outside the range of a 64-bit value")
+			: " are above 4294967295 (larger ones are written with their "
+				"sign, as in 1.+4294967296)");
 		return false;
 	}
-	event->input_event_sec = (Seconds)seconds;
-	event->input_event_usec = (decltype(event->input_event_usec))microseconds;
+	event->input_event_sec = (Seconds)(UnsignedSeconds)seconds;
+	if (!whole) {
+		event->input_event_usec
+			= (Microseconds)(int32_t)(uint32_t)microseconds;
+	} else {
+		event->input_event_usec = negative
+			? (Microseconds)(0 - microseconds) : (Microseconds)microseconds;
+	}
 	return true;
 }
 

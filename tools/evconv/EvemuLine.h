@@ -20,7 +20,11 @@
 // (an optional 0x is accepted), the value in decimal (zero-padded or not),
 // and optionally blanks and a "#" comment. The header evemu-record writes
 // before the events (lines starting with "#", "N:", "I:", "P:", "B:", "A:",
-// "L:" or "S:") and blank lines are no events.
+// "L:" or "S:") and blank lines are no events. The time is read as
+// EvemuTextWriter writes it, so that every raw record, even one no kernel
+// sends, reads back the same: the seconds unsigned, the microseconds as 32
+// bits (4294967295 is -1), or whole with a sign ("1.+4294967296") where they
+// do not fit in 32 signed bits.
 enum EvemuLineKind {
 	kEvemuEvent,
 	kEvemuNoEvent,

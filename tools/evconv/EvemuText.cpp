@@ -7,15 +7,19 @@
 #include "EvemuText.h"
 
 #include <libevdev/libevdev.h>
+#include <stdint.h>
 #include <stdio.h>
 
 #include "EvemuLine.h"
 
 
-EvemuTextParser::EvemuTextParser(const std::string& name)
+EvemuTextParser::EvemuTextParser(const std::string& name, size_t errorsKept)
 	:
 	fName(name),
-	fLine(0)
+	fSkipping(false),
+	fLine(0),
+	fErrorsKept(errorsKept),
+	fErrorCount(0)
 {
 }
 
@@ -23,29 +27,44 @@ EvemuTextParser::EvemuTextParser(const std::string& name)
 void
 EvemuTextParser::Feed(std::string_view text, std::vector<input_event>* events)
 {
-	size_t start = 0;
-	for (;;) {
-		size_t end = text.find('\n', start);
-		if (end == std::string_view::npos)
-			break;
-		if (fPartial.empty())
-			_Line(text.substr(start, end - start), events);
-		else {
-			fPartial.append(text.substr(start, end - start));
+	while (!text.empty()) {
+		size_t end = text.find('\n');
+		std::string_view piece = text.substr(0, end);
+		if (!fSkipping && fPartial.size() + piece.size() > kMaxEvemuLineLength) {
+			fLine++;
+			_Error("the line is longer than "
+				+ std::to_string(kMaxEvemuLineLength) + " bytes");
+			fPartial.clear();
+			fSkipping = true;
+		}
+		if (end == std::string_view::npos) {
+			if (!fSkipping)
+				fPartial.append(piece);
+			return;
+		}
+		if (fSkipping)
+			fSkipping = false;
+		else if (fPartial.empty()) {
+			fLine++;
+			_Line(piece, events);
+		} else {
+			fPartial.append(piece);
+			fLine++;
 			_Line(fPartial, events);
 			fPartial.clear();
 		}
-		start = end + 1;
+		text.remove_prefix(end + 1);
 	}
-	fPartial.append(text.substr(start));
 }
 
 
 void
 EvemuTextParser::Finish(std::vector<input_event>* events)
 {
+	fSkipping = false;
 	if (fPartial.empty())
 		return;
+	fLine++;
 	_Line(fPartial, events);
 	fPartial.clear();
 }
@@ -54,21 +73,27 @@ EvemuTextParser::Finish(std::vector<input_event>* events)
 void
 EvemuTextParser::_Line(std::string_view line, std::vector<input_event>* events)
 {
-	fLine++;
 	input_event event;
 	std::string error;
 	switch (ParseEvemuLine(line, &event, &error)) {
 		case kEvemuEvent:
-			if (fErrors.empty())
+			if (fErrorCount == 0)
 				events->push_back(event);
 			break;
 		case kEvemuNoEvent:
 			break;
 		case kEvemuMalformed:
-			fErrors.push_back(fName + ":" + std::to_string(fLine) + ": "
-				+ error);
+			_Error(error);
 			break;
 	}
+}
+
+
+void
+EvemuTextParser::_Error(const std::string& what)
+{
+	if (fErrorCount++ < fErrorsKept)
+		fErrors.push_back(fName + ":" + std::to_string(fLine) + ": " + what);
 }
 
 
@@ -91,11 +116,21 @@ NameOrNull(const char* name)
 void
 EvemuTextWriter::Append(const input_event& event, std::string* text)
 {
+	// evemu-record writes the microseconds as 32 bits; those that do not
+	// fit (no kernel sends them) are written whole with their sign, so that
+	// they read back.
 	char line[256];
-	int length = snprintf(line, sizeof(line), "E: %lu.%06u %04x %04x %04d\t",
-		(unsigned long)event.input_event_sec,
-		(unsigned)event.input_event_usec, event.type, event.code,
-		event.value);
+	int length;
+	long microseconds = (long)event.input_event_usec;
+	if (microseconds >= INT32_MIN && microseconds <= INT32_MAX) {
+		length = snprintf(line, sizeof(line), "E: %lu.%06u %04x %04x %04d\t",
+			(unsigned long)event.input_event_sec, (unsigned)microseconds,
+			event.type, event.code, event.value);
+	} else {
+		length = snprintf(line, sizeof(line), "E: %lu.%+ld %04x %04x %04d\t",
+			(unsigned long)event.input_event_sec, microseconds, event.type, event.code,
+			event.value);
+	}
 
 	const char* codeName = NameOrNull(
 		libevdev_event_code_get_name(event.type, event.code));

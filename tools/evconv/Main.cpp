@@ -13,6 +13,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <stdio.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -36,6 +37,7 @@ static const int kFailed = 1;
 static const int kBadInput = 2;
 
 static const size_t kTextChunkSize = 64 * 1024;
+static const size_t kErrorsShown = 20;
 
 
 static const char* const kDescription =
@@ -52,10 +54,15 @@ static const char* const kFooter =
 	"with TYPE and CODE in hexadecimal and VALUE in decimal, optionally "
 	"followed by a comment starting with #. The device description "
 	"evemu-record writes first (lines starting with #, N:, I:, P:, B:, A:, "
-	"L: or S:) and blank lines are skipped. A malformed line is reported "
-	"with its file and line number, and nothing after it is written.\n\n"
+	"L: or S:) and blank lines are skipped. A malformed line, or one longer "
+	"than 64 KB, is reported with its file and line number as soon as it is "
+	"read (the first 20, then how many more there were), and nothing after "
+	"it is written.\n\n"
 	"to-text writes each event as evemu-record does, with the names of its "
-	"type and code in a comment. Bytes left over at the end that make no "
+	"type and code in a comment; only microseconds that do not fit in 32 "
+	"bits, which no kernel sends, are written whole, where evemu-record "
+	"would cut them, so that every record reads back the same. Bytes left "
+	"over at the end that make no "
 	"whole record are reported after every whole one is written.\n\n"
 	"Both write what they have read at once, so a live stream can be piped "
 	"through.\n\n"
@@ -119,10 +126,23 @@ ReadFailed(const std::string& name, int error)
 
 // Every read is converted and written at once, so that a live recording
 // piped through comes out as it happens, and a file in large writes.
+// Errors go to standard error as they are found, so that a live stream
+// shows them at once; only the first kErrorsShown, and then how many more:
+// text with a million bad lines is most often not evemu text at all.
+static void
+ShowNewErrors(const EvemuTextParser& parser, size_t* shown)
+{
+	const std::vector<std::string>& errors = parser.Errors();
+	for (; *shown < errors.size(); (*shown)++)
+		std::cerr << errors[*shown] << "\n";
+}
+
+
 static int
 TextToRaw(int fd, const std::string& name)
 {
-	EvemuTextParser parser(name);
+	EvemuTextParser parser(name, kErrorsShown);
+	size_t shown = 0;
 	std::vector<char> chunk(kTextChunkSize);
 	std::vector<input_event> events;
 	for (;;) {
@@ -143,12 +163,16 @@ TextToRaw(int fd, const std::string& name)
 			&& !WriteOutput(events.data(), events.size() * sizeof(input_event)))
 			return kFailed;
 		events.clear();
+		ShowNewErrors(parser, &shown);
 		if (bytesRead == 0)
 			break;
 	}
 
-	for (const std::string& error : parser.Errors())
-		std::cerr << error << "\n";
+	if (parser.ErrorCount() > shown) {
+		size_t hidden = parser.ErrorCount() - shown;
+		std::cerr << name << ": ... and " << hidden << " more "
+			<< (hidden == 1 ? "error" : "errors") << "\n";
+	}
 	return parser.Failed() ? kBadInput : 0;
 }
 
@@ -188,6 +212,28 @@ RawToText(int fd, const std::string& name)
 }
 
 
+// A command line argument as it can be shown: bytes outside printable
+// ASCII as \xNN, cut after 40.
+static std::string
+Printable(const char* text)
+{
+	std::string printable;
+	size_t length = strlen(text);
+	for (size_t i = 0; i < length && i < 40; i++) {
+		unsigned char c = (unsigned char)text[i];
+		if (c < 0x20 || c >= 0x7f) {
+			char escaped[8];
+			snprintf(escaped, sizeof(escaped), "\\x%02x", c);
+			printable += escaped;
+		} else
+			printable += (char)c;
+	}
+	if (length > 40)
+		printable += "...";
+	return printable;
+}
+
+
 int
 main(int argc, char** argv)
 {
@@ -209,6 +255,19 @@ main(int argc, char** argv)
 		"FILE or standard input to evemu text on standard output");
 	toText->add_option("FILE", rawPath, "Raw events, - for standard input "
 		"(the default)")->type_name("");
+
+	// CLI11 would only say that a subcommand is required.
+	for (int i = 1; i < argc && strcmp(argv[i], "--") != 0; i++) {
+		if (argv[i][0] == '-')
+			continue;
+		if (strcmp(argv[i], "to-raw") != 0 && strcmp(argv[i], "to-text") != 0) {
+			std::cerr << kProgram << ": unknown subcommand \""
+				<< Printable(argv[i]) << "\"; the subcommands are to-raw and "
+				"to-text\nRun with --help for more information.\n";
+			return kBadInput;
+		}
+		break;
+	}
 
 	int exitStatus;
 	if (!ParseCommandLine(app, argc, argv, kBadInput, &exitStatus))

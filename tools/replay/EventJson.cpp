@@ -152,10 +152,23 @@ AddValue(BMessage* event, const char* name, type_code type, const Json& value,
 		case B_POINT_TYPE:
 		{
 			float x, y;
-			if (!value.is_array() || value.size() != 2
-				|| !JsonToFloat(value[0], &x, error, true)
-				|| !JsonToFloat(value[1], &y, error, true)) {
+			if (!value.is_array() || value.size() != 2) {
 				*error = "expected a point [x, y], got " + JsonExcerpt(value);
+				return false;
+			}
+			// A number that is no float is named as such; anything else
+			// in place of a number is no point at all.
+			const char* const kAxes[] = { "x", "y" };
+			float* const coordinates[] = { &x, &y };
+			for (int axis = 0; axis < 2; axis++) {
+				if (JsonToFloat(value[axis], coordinates[axis], error, true))
+					continue;
+				if (value[axis].is_number())
+					*error = std::string(kAxes[axis]) + ": " + *error;
+				else {
+					*error = "expected a point [x, y], got "
+						+ JsonExcerpt(value);
+				}
 				return false;
 			}
 			return event->AddPoint(name, BPoint(x, y)) == B_OK;
@@ -325,7 +338,7 @@ struct FieldInfo {
 std::string
 FieldText(const std::string& name)
 {
-	return "field " + Json(TextExcerpt(name)).dump(-1, ' ', false,
+	return "field " + Json(CutExcerpt(name)).dump(-1, ' ', false,
 		Json::error_handler_t::replace);
 }
 

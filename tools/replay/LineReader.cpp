@@ -14,21 +14,25 @@
 static const size_t kReadSize = 65536;
 
 
-LineReader::LineReader(int descriptor)
+LineReader::LineReader(int descriptor, size_t maxLength)
 	:
 	fDescriptor(descriptor),
 	fPosition(0),
-	fError(0)
+	fMaxLength(maxLength),
+	fError(0),
+	fTooLong(false)
 {
 }
 
 
-LineReader::LineReader(const std::string& text)
+LineReader::LineReader(const std::string& text, size_t maxLength)
 	:
 	fDescriptor(-1),
 	fBuffer(text),
 	fPosition(0),
-	fError(0)
+	fMaxLength(maxLength),
+	fError(0),
+	fTooLong(false)
 {
 }
 
@@ -37,6 +41,8 @@ bool
 LineReader::ReadLine(std::string* line)
 {
 	line->clear();
+	if (fTooLong)
+		return false;
 	while (true) {
 		if (fPosition == fBuffer.size() && !_Fill())
 			return fError == 0 && !line->empty();
@@ -45,12 +51,20 @@ LineReader::ReadLine(std::string* line)
 		size_t length = fBuffer.size() - fPosition;
 		const char* end = static_cast<const char*>(memchr(start, '\n',
 			length));
+		size_t piece = end != NULL ? (size_t)(end - start) : length;
+		if (piece > fMaxLength - line->size()) {
+			line->clear();
+			fTooLong = true;
+			fBuffer.clear();
+			fPosition = 0;
+			fDescriptor = -1;
+			return false;
+		}
+		line->append(start, piece);
 		if (end != NULL) {
-			line->append(start, end - start);
-			fPosition += end - start + 1;
+			fPosition += piece + 1;
 			return true;
 		}
-		line->append(start, length);
 		fPosition = fBuffer.size();
 	}
 }

@@ -327,6 +327,12 @@ ReadTrace(LineReader& input, const std::string& name, TraceHandler* handler)
 			handler->HandleEntry(entry, decision.kind);
 	}
 
+	if (input.LineTooLong()) {
+		handler->HandleError(name + ":" + std::to_string(line + 1)
+			+ ": the line is longer than " + std::to_string(input.MaxLength())
+			+ " bytes; the rest of the trace is not read");
+		good = false;
+	}
 	if (input.Error() != 0) {
 		handler->HandleError(name + ": cannot be read: "
 			+ strerror(input.Error()));

@@ -76,8 +76,10 @@ public:
 // of the trace is known (see TraceKind), so that memory stays the same however
 // long the trace is. Every malformed line is a fault, and so is a mouse event
 // of the other kind than the trace's first; a read that fails is one too,
-// "NAME: cannot be read: why". Reading goes on to the end after a fault, to
-// find every fault, but hands on no more entries. True when there was none.
+// "NAME: cannot be read: why", and so is a line longer than the reader
+// takes, "NAME:LINE: the line is longer than ...", after which nothing more
+// is read. Otherwise reading goes on to the end after a fault, to find every
+// fault, but hands on no more entries. True when there was none.
 bool ReadTrace(LineReader& input, const std::string& name,
 	TraceHandler* handler);
 

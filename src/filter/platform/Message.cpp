@@ -206,7 +206,26 @@ read_value(const char* data)
 	return value;
 }
 
+
+// A message's serial: the number of its thread, counted from 1 as threads
+// make their first message, in the bits above kSerialBits, and below them
+// how many messages the thread made before it.
+const int kSerialBits = 40;
+std::atomic<uint64> sSerialThreads(0);
+__thread uint64 tNextSerial = 0;
+
 }	// namespace
+
+
+uint64
+BMessage::_NextSerial()
+{
+	if (tNextSerial == 0) {
+		tNextSerial = (sSerialThreads.fetch_add(1, std::memory_order_relaxed)
+			+ 1) << kSerialBits;
+	}
+	return tNextSerial++;
+}
 
 
 void*
@@ -251,7 +270,9 @@ set_message_allocation_failure(int32 successes)
 
 BMessage::BMessage()
 	:
-	what(0)
+	what(0),
+	fSerial(_NextSerial()),
+	fChangeCount(0)
 {
 	_InitStorage();
 }
@@ -259,7 +280,9 @@ BMessage::BMessage()
 
 BMessage::BMessage(uint32 _what)
 	:
-	what(_what)
+	what(_what),
+	fSerial(_NextSerial()),
+	fChangeCount(0)
 {
 	_InitStorage();
 }
@@ -267,7 +290,9 @@ BMessage::BMessage(uint32 _what)
 
 BMessage::BMessage(const BMessage& other)
 	:
-	what(other.what)
+	what(other.what),
+	fSerial(_NextSerial()),
+	fChangeCount(0)
 {
 	_InitStorage();
 	_CopyFrom(other);
@@ -286,6 +311,7 @@ BMessage::operator=(const BMessage& other)
 	if (this == &other)
 		return *this;
 
+	fChangeCount++;
 	_ReleaseStorage();
 	_InitStorage();
 	what = other.what;
@@ -478,6 +504,7 @@ BMessage::PrintToStream() const
 status_t
 BMessage::RemoveData(const char* name, int32 index)
 {
+	fChangeCount++;
 	if (name == NULL)
 		return B_BAD_VALUE;
 
@@ -521,6 +548,7 @@ BMessage::RemoveData(const char* name, int32 index)
 status_t
 BMessage::RemoveName(const char* name)
 {
+	fChangeCount++;
 	if (name == NULL)
 		return B_BAD_VALUE;
 
@@ -543,6 +571,7 @@ BMessage::RemoveName(const char* name)
 status_t
 BMessage::MakeEmpty()
 {
+	fChangeCount++;
 	_ReleaseStorage();
 	_InitStorage();
 	return B_OK;
@@ -993,6 +1022,7 @@ status_t
 BMessage::_AddValue(const char* name, type_code type, const void* data,
 	uint32 size)
 {
+	fChangeCount++;
 	if (name == NULL || (data == NULL && size > 0))
 		return B_BAD_VALUE;
 
@@ -1099,6 +1129,7 @@ status_t
 BMessage::_ReplaceValue(const char* name, type_code type, int32 index,
 	const void* data, uint32 size)
 {
+	fChangeCount++;
 	if (data == NULL && size > 0)
 		return B_BAD_VALUE;
 

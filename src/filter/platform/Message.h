@@ -8,15 +8,15 @@
  * its index, take constant time however many there are.
  *
  * As on Haiku, a Find...() that fails sets its output to zero (FindString()
-<<<<<<< HEAD
- * and FindData() to NULL), and GetInfo() by name reports a count of 0 for a
- * field it does not find; and new BMessage takes the class's own operator
- * new, which tests can make fail (PlatformHooks.h).
-=======
  * and FindData() to NULL), GetInfo() by name reports a count of 0 for a
  * field it does not find, and AddData() and ReplaceData() take no value of
- * 0 bytes.
->>>>>>> issue-19
+ * 0 bytes; new BMessage takes the class's own operator new, which tests can
+ * make fail (PlatformHooks.h).
+ *
+ * Beyond Haiku's API, a message has a change count and a serial, for a
+ * caller that keeps a message's fields from one use to the next and writes
+ * only their values: code built against it tests for B_MESSAGE_CHANGE_COUNT,
+ * which Haiku's own header does not define.
  */
 #ifndef _MESSAGE_H
 #define _MESSAGE_H
@@ -26,8 +26,12 @@
 #include <SupportDefs.h>
 
 #include <stddef.h>
+#include <string.h>
 
 #include <new>
+
+
+#define B_MESSAGE_CHANGE_COUNT 1
 
 
 class BMessage {
@@ -51,6 +55,23 @@ public:
 			int32				CountNames(type_code type) const;
 			bool				IsEmpty() const;
 			void				PrintToStream() const;
+
+	// Not in Haiku's BMessage (see B_MESSAGE_CHANGE_COUNT)
+			uint64				ChangeCount() const { return fChangeCount; }
+				// grows with every call that may change the fields,
+				// successful or not (what is not a field: changing it
+				// changes no count)
+			uint64				Serial() const { return fSerial; }
+				// no other message of the process has had it, also one
+				// made where this one was: with the change count, a way to
+				// tell that a message is the same one, unchanged
+	inline	bool				ReplaceValueAt(int32 fieldIndex,
+									type_code type, const void* data,
+									size_t size);
+				// replaces the one value of the field at \a fieldIndex,
+				// which must have \a type and one value of \a size bytes,
+				// at most 8, kept in its record; false, and nothing changed
+				// but the count, when it has not
 
 	// Removing data
 			status_t			RemoveData(const char* name, int32 index = 0);
@@ -321,6 +342,8 @@ private:
 	// keep a hash table of their fields.
 	static	const int32			kScannedFieldCount = 16;
 
+	static	uint64				_NextSerial();
+
 			void				_InitStorage();
 			void				_ReleaseStorage();
 			void				_CopyFrom(const BMessage& other);
@@ -392,6 +415,9 @@ private:
 			status_t			_SpillInlineValue(field_record& field);
 
 private:
+			uint64				fSerial;
+			uint64				fChangeCount;
+
 			field_record*		fFields;
 			int32				fFieldCount;
 			int32				fScannedFieldCount;
@@ -409,6 +435,22 @@ private:
 			field_record		fInlineFields[kInlineFieldCount];
 			alignas(8) char		fInlineArena[kInlineArenaSize];
 };
+
+
+__attribute__((always_inline)) inline bool
+BMessage::ReplaceValueAt(int32 fieldIndex, type_code type, const void* data,
+	size_t size)
+{
+	fChangeCount++;
+	if (fieldIndex < 0 || fieldIndex >= fFieldCount)
+		return false;
+	field_record& field = fFields[fieldIndex];
+	// A value in the record is a field's only one.
+	if (field.type != type || size == 0 || _InlineSize(field) != size)
+		return false;
+	memcpy(_InlineData(field), data, size);
+	return true;
+}
 
 
 #endif	// _MESSAGE_H

@@ -1,0 +1,48 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ */
+
+
+#include "MessageBytes.h"
+
+
+std::string
+BytesText(const void* data, size_t size)
+{
+	static const char kDigits[] = "0123456789abcdef";
+	std::string text;
+	const uint8* bytes = (const uint8*)data;
+	for (size_t i = 0; i < size; i++) {
+		text += kDigits[bytes[i] >> 4];
+		text += kDigits[bytes[i] & 0xf];
+	}
+	return text;
+}
+
+
+std::string
+MessageBytes(const BMessage& message)
+{
+	std::string text = BytesText(&message.what, sizeof(message.what)) + " {";
+	char* name;
+	type_code type;
+	int32 count;
+	for (int32 i = 0; message.GetInfo(B_ANY_TYPE, i, &name, &type, &count)
+			== B_OK; i++) {
+		text += " ";
+		text += name;
+		text += ":" + BytesText(&type, sizeof(type)) + "=";
+		for (int32 j = 0; j < count; j++) {
+			const void* data;
+			ssize_t size;
+			if (message.FindData(name, type, j, &data, &size) != B_OK)
+				text += "?";
+			else
+				text += BytesText(data, (size_t)size);
+			if (j + 1 < count)
+				text += ",";
+		}
+	}
+	return text + " }";
+}
