@@ -110,14 +110,13 @@ Framer::Add(const InputRecord& record)
 		}
 		// Only keys are tracked: no call for the other records.
 		_Track(record);
-
-		// Repeats (value 2) are left to the virtual device: uinput repeats
-		// the keys held itself when it has EV_REP, as the copy of a
-		// keyboard does, and passed on they would come twice.
-		if (record.value == 2) {
-			fDroppedRepeat = true;
-			return kDropped;
-		}
+	}
+	// Repeats (value 2) are left to the virtual device: uinput repeats the
+	// keys held itself when it has EV_REP, as the copy of a keyboard does,
+	// and passed on they would come twice.
+	if (record.type == EV_KEY && record.value == 2) {
+		fDroppedRepeat = true;
+		return kDropped;
 	}
 
 	// From here on keys and buttons go down (1) or up (0).
