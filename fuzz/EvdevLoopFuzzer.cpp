@@ -43,6 +43,7 @@
 #include "OutputQueue.h"
 #include "Pipeline.h"
 #include "SettingsFile.h"
+#include "SettingsJson.h"
 
 
 namespace {
@@ -111,7 +112,7 @@ PlaceSettings(uint8 kind, uint8 seed)
 			// Too large, or not JSON.
 			FILE* file = fopen(path.c_str(), "w");
 			if (seed % 2 == 0) {
-				std::string text(kMaxSettingsFileSize + 1, ' ');
+				std::string text(kSettingsFileMaxSize + 1, ' ');
 				fwrite(text.data(), 1, text.size(), file);
 			} else
 				fputs("{\"factorY\": [1,\n", file);
@@ -242,8 +243,7 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		FilterSettings settings = kBuiltinSettings;
 		std::string error;
 		std::vector<std::string> warnings;
-		if (ReadSettingsWithoutWaiting(SettingsPath(), &settings, &error,
-				&warnings))
+		if (LoadSettingsFile(SettingsPath(), &settings, &error, &warnings))
 			gSettings = settings;
 		else
 			log.Say("keeping the settings in use: " + error);

@@ -32,7 +32,7 @@
 #include "OutputQueue.h"
 #include "Pipeline.h"
 #include "Settings.h"
-#include "SettingsFile.h"
+#include "SettingsJson.h"
 
 
 static const int kBadUsage = 2;
@@ -94,7 +94,7 @@ LoadSettings(const std::string& path, std::string* error)
 {
 	FilterSettings settings = kBuiltinSettings;
 	std::vector<std::string> warnings;
-	if (!ReadSettingsWithoutWaiting(path, &settings, error, &warnings))
+	if (!LoadSettingsFile(path, &settings, error, &warnings))
 		return false;
 	// Likely mistakes are said, and the file is taken anyway.
 	for (const std::string& warning : warnings)
