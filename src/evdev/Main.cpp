@@ -33,6 +33,7 @@
 #include "Pipeline.h"
 #include "Settings.h"
 #include "SettingsJson.h"
+#include "SteadyClock.h"
 
 
 static const int kBadUsage = 2;
@@ -273,7 +274,7 @@ main(int argc, char** argv)
 	OutputQueue queue;
 	Pipeline pipeline(&queue);
 	pipeline.SetOptions(options);
-	pipeline.SetClock(&EventLoop::SteadyClock);
+	pipeline.SetClock(&SteadyClock);
 	pipeline.SetWarningHandler([](const std::string& warning) {
 		gLog.Say(warning);
 	});
