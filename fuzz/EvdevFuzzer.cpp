@@ -17,8 +17,9 @@
 //   - what the observer of -v was told went out is exactly what went out;
 //   - in a session with Option held from the start (a flag of the input),
 //     whose stream is made a hi-res mouse's that keeps Option down, the
-//     stream comes out exactly as it went in, less MSC_SCAN, key values as
-//     the kernel takes them and, with hi-res off, the hi-res counts;
+//     stream comes out exactly as it went in, less MSC_SCAN, key repeats
+//     (and the frames of nothing else), key values as the kernel takes
+//     them and, with hi-res off, the hi-res counts;
 //   - the input server model keeping the layout of motion between frames
 //     does exactly what preparing every event afresh does, at every step
 //     (see ModelPaths.h).
@@ -385,7 +386,21 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 	if (optionHeld) {
 		std::vector<InputRecord> expected;
+		bool repeats = false;
+		bool others = false;
+			// since the last SYN_REPORT: a repeat, anything but repeats
+			// and MSC_SCAN
 		for (InputRecord record : stream) {
+			if (record.type == EV_SYN && record.code == SYN_REPORT) {
+				bool repeatsAlone = repeats && !others;
+				repeats = others = false;
+				if (repeatsAlone)
+					continue;
+			} else if (record.type == EV_KEY && record.value == 2) {
+				repeats = true;
+				continue;
+			} else if (!(record.type == EV_MSC && record.code == MSC_SCAN))
+				others = true;
 			if (record.type == EV_MSC && record.code == MSC_SCAN)
 				continue;
 			if ((flags & 2) != 0 && record.type == EV_REL

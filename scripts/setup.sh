@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs every Debian package that the build, the tests, the tools, the
 # benchmarks (caps2esc, strace and valgrind's callgrind for the pipeline
-# benchmark), the fuzzer, the format check's advice (clang-format) and the
-# Debian package need, skipping those already present.
+# benchmark), the fuzzer, the format check's advice (clang-format), the
+# Debian package and the end-to-end tests (QEMU, busybox, udev, libinput's
+# tools, cpio and kmod to pack the machine's initramfs, debootstrap for the
+# installed system) need, skipping those already present.
 #
 # Usage: scripts/setup.sh [--package | --haiku-cross]
 #   --package      only what building the Debian package takes
@@ -23,6 +25,7 @@ packages=(
 	clang libclang-rt-dev clang-format
 	python3 time xz-utils
 	dpkg-dev help2man lintian
+	qemu-system-x86 busybox-static udev libinput-tools cpio kmod debootstrap
 )
 if [ "${1:-}" = --package ]; then
 	packages=(

@@ -11,6 +11,7 @@
 
 #include <math.h>
 #include <stdio.h>
+#include <stdlib.h>
 
 #include "HaikuKeys.h"
 #include "ModifierKeys.h"
@@ -79,6 +80,7 @@ EventTranslator::Pass(const InputRecord& record, const Frame* frame)
 
 	if (!fOptions.hiRes || frame == NULL || record.type != EV_REL)
 		return;
+	_WheelPassed(record, *frame);
 
 	// libinput takes a wheel frame without hi-res counts from a hi-res
 	// device as a sign that those are broken.
@@ -103,7 +105,7 @@ EventTranslator::PassFrame(const Frame& frame)
 	// into the queue as they are. With no frame under way, no key has
 	// changed in one and no split is pending.
 	bool plain = !fFrameOpen && !fSplitPending && !frame.hasKeys
-		&& !(fOptions.hiRes && frame.hasLowResolutionWheel)
+		&& !(fOptions.hiRes && frame.Has(kWheelGroup))
 		&& (fOptions.hiRes || !(frame.hasWheelHiRes || frame.hasHWheelHiRes))
 		&& RecordTime(records[0]) >= fWaitedUntil;
 	if (plain) {
@@ -230,6 +232,7 @@ EventTranslator::ReleaseAll()
 	EndFrame(end);
 	fWheelX.Reset();
 	fWheelY.Reset();
+	fWheelReceiver.Reset();
 }
 
 
@@ -377,18 +380,63 @@ void
 EventTranslator::_Wheel(float deltaX, float deltaY)
 {
 	// Haiku counts the wheel downwards, evdev upwards.
-	int32 notches;
-	int32 units = fWheelY.Add(-deltaY, &notches);
+	int32 unitsY = fWheelY.Add(-deltaY);
+	int32 unitsX = fWheelX.Add(deltaX);
+	int32 aheadY = 0;
+	int32 aheadX = 0;
+	if (fOptions.hiRes
+		&& !fWheelReceiver.ReportsAtOnce(unitsY, unitsX, fTime)) {
+		// What libinput would hold back goes out as half a notch, ahead
+		// of what comes next.
+		int32 units = fWheelReceiver.UnitsToReport(unitsY, unitsX);
+		if (abs(unitsY) >= abs(unitsX)) {
+			aheadY = units - unitsY;
+			unitsY = units;
+		} else {
+			aheadX = units - unitsX;
+			unitsX = units;
+		}
+	}
+
+	int32 notches = fWheelY.Send(unitsY, aheadY);
 	if (notches != 0)
 		_Emit(EV_REL, REL_WHEEL, notches);
-	if (units != 0 && fOptions.hiRes)
-		_Emit(EV_REL, REL_WHEEL_HI_RES, units);
+	if (unitsY != 0 && fOptions.hiRes)
+		_Emit(EV_REL, REL_WHEEL_HI_RES, unitsY);
 
-	units = fWheelX.Add(deltaX, &notches);
+	notches = fWheelX.Send(unitsX, aheadX);
 	if (notches != 0)
 		_Emit(EV_REL, REL_HWHEEL, notches);
-	if (units != 0 && fOptions.hiRes)
-		_Emit(EV_REL, REL_HWHEEL_HI_RES, units);
+	if (unitsX != 0 && fOptions.hiRes)
+		_Emit(EV_REL, REL_HWHEEL_HI_RES, unitsX);
+
+	if (fOptions.hiRes)
+		fWheelReceiver.Sent(unitsY, unitsX, fTime);
+}
+
+
+/*!	A wheel record of a frame that went on as it came: libinput sees it as
+	it sees the records made here. A whole notch without hi-res counts
+	comes with its hi-res companion.
+*/
+void
+EventTranslator::_WheelPassed(const InputRecord& record, const Frame& frame)
+{
+	int64 units = 0;
+	if (record.code == REL_WHEEL_HI_RES || record.code == REL_HWHEEL_HI_RES)
+		units = record.value;
+	else if ((record.code == REL_WHEEL && !frame.hasWheelHiRes)
+		|| (record.code == REL_HWHEEL && !frame.hasHWheelHiRes))
+		units = (int64)record.value * kWheelStep;
+	else
+		return;
+	if (units > INT32_MAX || units < -INT32_MAX)
+		units = units > 0 ? INT32_MAX : -INT32_MAX;
+
+	bool vertical = record.code == REL_WHEEL
+		|| record.code == REL_WHEEL_HI_RES;
+	fWheelReceiver.Sent(vertical ? (int32)units : 0,
+		vertical ? 0 : (int32)units, fTime);
 }
 
 

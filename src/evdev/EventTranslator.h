@@ -17,6 +17,7 @@
 #include "Frame.h"
 #include "OutputQueue.h"
 #include "WheelAxis.h"
+#include "WheelReceiver.h"
 
 
 struct TranslatorOptions {
@@ -40,7 +41,8 @@ struct TranslatorOptions {
 	Of the events a filter made, presses and releases come out as the
 	changes of the buttons against what was sent last, moved to their
 	"where" first; motion as the change of the pointer; the wheel in hi-res
-	units; key strokes as key presses with the modifier keys they need, a
+	units, reported by libinput when they are sent (WheelReceiver); key
+	strokes as key presses with the modifier keys they need, a
 	frame a step. A button changed twice in one frame starts a new frame
 	after a gap, so that the device's debouncing does not swallow clicks.
 */
@@ -103,6 +105,8 @@ private:
 			void				_MoveTo(BPoint where);
 			void				_SetButtons(int32 buttons);
 			void				_Wheel(float deltaX, float deltaY);
+			void				_WheelPassed(const InputRecord& record,
+									const Frame& frame);
 			void				_SetModifiers(uint32 modifiers);
 			uint8				_ModifierKeysDown() const;
 			void				_SetModifierKeys(uint8 keys);
@@ -149,6 +153,7 @@ private:
 			BPoint				fPointer;
 			WheelAxis			fWheelX;
 			WheelAxis			fWheelY;
+			WheelReceiver		fWheelReceiver;
 };
 
 

@@ -73,6 +73,7 @@ Sum(int64 sum, int32 value)
 Framer::Framer()
 	:
 	fDropping(false),
+	fDroppedRepeat(false),
 	fHasCarry(false)
 {
 	fFrame.records.reserve(64);
@@ -110,18 +111,30 @@ Framer::Add(const InputRecord& record)
 		// Only keys are tracked: no call for the other records.
 		_Track(record);
 	}
+	// Repeats (value 2) are left to the virtual device: uinput repeats the
+	// keys held itself when it has EV_REP, as the copy of a keyboard does,
+	// and passed on they would come twice.
+	if (record.type == EV_KEY && record.value == 2) {
+		fDroppedRepeat = true;
+		return kDropped;
+	}
 
-	// Keys and buttons going down or up; repeats (value 2) change nothing
-	// and go on as they came.
-	bool change = record.value == 0 || record.value == 1;
+	// From here on keys and buttons go down (1) or up (0).
 	int32 group = kGroupCount;
 	switch (kind) {
 		case kSynReportRecord:
+			if (fFrame.records.empty() && fDroppedRepeat) {
+				// A frame of repeats alone goes with them.
+				fDroppedRepeat = false;
+				return kDropped;
+			}
+			fDroppedRepeat = false;
 			fFrame.records.push_back(record);
 			return kFrameEnds;
 
 		case kSynDroppedRecord:
 			fDropping = true;
+			fDroppedRepeat = false;
 			fResync.clear();
 			if (fFrame.records.empty())
 				return kDropped;
@@ -131,16 +144,14 @@ Framer::Add(const InputRecord& record)
 			return kDropped;
 
 		case kModifierKeyRecord:
-			if (change)
-				return kModifierKey;
-			break;
+			// Its frame goes out, to end it, repeats or not.
+			fDroppedRepeat = false;
+			return kModifierKey;
 
 		case kLeftButtonRecord:
 		case kRightButtonRecord:
 		case kMiddleButtonRecord:
 		{
-			if (!change)
-				break;
 			int8 before = fFrame.buttons[kind - kLeftButtonRecord];
 			if (before >= 0 && before != record.value) {
 				// A press and its release in one frame: two frames, or the

@@ -21,7 +21,8 @@
 	release lost with the dropped events leaves anything held. The stream's
 	own release of such a key, if it comes later, is dropped; a key that was
 	still held comes back down with its next repeat.
-	MSC_SCAN is dropped. The modifier keys of a keyboard in the same stream
+	MSC_SCAN and key repeats are dropped (a repeat of a key let go there
+	comes as its press). The modifier keys of a keyboard in the same stream
 	(interleaved by mux) take effect at once, outside any frame. A frame
 	that would press and release a button at once, or that grows beyond
 	all reason, ends before the record that would do so, so that nothing is
@@ -94,6 +95,9 @@ private:
 private:
 			Frame				fFrame;
 			bool				fDropping;
+			bool				fDroppedRepeat;
+				// since the last SYN_REPORT nothing went out, and a key
+				// repeat was dropped
 			std::vector<InputRecord> fResync;
 				// the report after SYN_DROPPED, as far as it got
 			std::bitset<KEY_CNT> fDown;

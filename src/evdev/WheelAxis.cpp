@@ -23,7 +23,7 @@ WheelAxis::WheelAxis()
 
 
 int32
-WheelAxis::Add(float notches, int32* _notches)
+WheelAxis::Add(float notches)
 {
 	double value = notches;
 	if (value != value)
@@ -36,14 +36,35 @@ WheelAxis::Add(float notches, int32* _notches)
 	fThousandths += llround(value * kWheelStep * 1000);
 	int32 units = (int32)(fThousandths / 1000);
 	fThousandths -= (int64)units * 1000;
+	if (units == 0 || fAhead == 0)
+		return units;
+
+	if ((units > 0) == (fAhead > 0)) {
+		// Paid for already.
+		int32 paid = abs(units) < abs(fAhead) ? units : fAhead;
+		fAhead -= paid;
+		return units - paid;
+	}
+
+	// The other way: what went out ahead is taken back first.
+	int32 due = units - fAhead;
+	fAhead = 0;
+	return due;
+}
+
+
+int32
+WheelAxis::Send(int32 units, int32 ahead)
+{
+	fAhead += ahead;
 
 	// Turning the wheel the other way starts a new notch.
 	if ((units > 0 && fUnits < 0) || (units < 0 && fUnits > 0))
 		fUnits = 0;
 	fUnits += units;
-	*_notches = fUnits / kWheelStep;
-	fUnits -= *_notches * kWheelStep;
-	return units;
+	int32 notches = fUnits / kWheelStep;
+	fUnits -= notches * kWheelStep;
+	return notches;
 }
 
 
@@ -52,4 +73,5 @@ WheelAxis::Reset()
 {
 	fThousandths = 0;
 	fUnits = 0;
+	fAhead = 0;
 }

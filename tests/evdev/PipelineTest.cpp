@@ -24,7 +24,10 @@ struct StreamCase {
 
 
 // The built-in settings: the wheel at 0.1 (1 with Control), drag scrolling
-// with the middle button, Shift swaps the axes, Option steps aside.
+// with the middle button, Shift swaps the axes, Option steps aside. Less
+// than half a notch of the wheel from rest goes out as half a notch, which
+// libinput reports at once; the units sent ahead are taken from what comes
+// next.
 const StreamCase kBuiltinCases[] = {
 	{ "motion goes on as it came", "REL_X 5, REL_Y -3 | REL_Y 2",
 		"REL_X 5, REL_Y -3 | REL_Y 2" },
@@ -46,22 +49,29 @@ const StreamCase kBuiltinCases[] = {
 			"moves, and scrolling starts with the next report",
 		"BTN_MIDDLE 1, REL_X 30 | REL_X 10 | BTN_MIDDLE 0",
 		"REL_X 30 | REL_HWHEEL 1, REL_HWHEEL_HI_RES 120" },
-	{ "the wheel up, a tenth of a notch", "REL_WHEEL 1",
-		"REL_WHEEL_HI_RES 12" },
-	{ "the wheel down", "REL_WHEEL -1", "REL_WHEEL_HI_RES -12" },
-	{ "the wheel right", "REL_HWHEEL 1", "REL_HWHEEL_HI_RES 12" },
-	{ "the wheel left", "REL_HWHEEL -1", "REL_HWHEEL_HI_RES -12" },
+	{ "the wheel up, a tenth of a notch: half a notch from rest, the next "
+			"four tenths paid for", "REL_WHEEL 1 | REL_WHEEL 1 | REL_WHEEL 1 | "
+		"REL_WHEEL 1 | REL_WHEEL 1 | REL_WHEEL 1",
+		"REL_WHEEL_HI_RES 60 | REL_WHEEL_HI_RES 12" },
+	{ "the wheel down", "REL_WHEEL -1", "REL_WHEEL_HI_RES -60" },
+	{ "the wheel right", "REL_HWHEEL 1", "REL_HWHEEL_HI_RES 60" },
+	{ "the wheel left", "REL_HWHEEL -1", "REL_HWHEEL_HI_RES -60" },
 	{ "hi-res counts are taken, not the notches beside them",
-		"REL_WHEEL 1, REL_WHEEL_HI_RES 120", "REL_WHEEL_HI_RES 12" },
-	{ "a hi-res step of a fraction", "REL_WHEEL_HI_RES 30 | "
-		"REL_HWHEEL_HI_RES -60", "REL_WHEEL_HI_RES 3 | REL_HWHEEL_HI_RES -6" },
+		"REL_WHEEL 1, REL_WHEEL_HI_RES 1200", "REL_WHEEL 1, REL_WHEEL_HI_RES 120" },
+	{ "a hi-res step of a fraction", "REL_WHEEL_HI_RES 600 | "
+		"REL_WHEEL_HI_RES 30 | REL_HWHEEL_HI_RES -600 | REL_HWHEEL_HI_RES -60",
+		"REL_WHEEL_HI_RES 60 | REL_WHEEL_HI_RES 3 | REL_HWHEEL_HI_RES -60 | "
+		"REL_HWHEEL_HI_RES -6" },
 	{ "ten tenths make a notch", "REL_WHEEL 1 | REL_WHEEL 1 | REL_WHEEL 1 | "
 		"REL_WHEEL 1 | REL_WHEEL 1 | REL_WHEEL 1 | REL_WHEEL 1 | "
 		"REL_WHEEL 1 | REL_WHEEL 1 | REL_WHEEL 1",
-		"REL_WHEEL_HI_RES 12 | REL_WHEEL_HI_RES 12 | REL_WHEEL_HI_RES 12 | "
-		"REL_WHEEL_HI_RES 12 | REL_WHEEL_HI_RES 12 | REL_WHEEL_HI_RES 12 | "
-		"REL_WHEEL_HI_RES 12 | REL_WHEEL_HI_RES 12 | REL_WHEEL_HI_RES 12 | "
+		"REL_WHEEL_HI_RES 60 | REL_WHEEL_HI_RES 12 | REL_WHEEL_HI_RES 12 | "
+		"REL_WHEEL_HI_RES 12 | REL_WHEEL_HI_RES 12 | "
 		"REL_WHEEL 1, REL_WHEEL_HI_RES 12" },
+	{ "units sent ahead are taken back when the wheel turns the other way",
+		"REL_WHEEL 1 | REL_WHEEL -1 | REL_WHEEL -1 | REL_WHEEL -1",
+		"REL_WHEEL_HI_RES 60 | REL_WHEEL_HI_RES -60 | REL_WHEEL_HI_RES -12 | "
+		"REL_WHEEL_HI_RES -12" },
 	{ "with Control a whole notch",
 		"KEY_LEFTCTRL 1 | REL_WHEEL 1 | KEY_LEFTCTRL 0",
 		"KEY_LEFTCTRL 1 | REL_WHEEL 1, REL_WHEEL_HI_RES 120 | KEY_LEFTCTRL 0" },
@@ -71,13 +81,13 @@ const StreamCase kBuiltinCases[] = {
 		"KEY_RIGHTCTRL 0" },
 	{ "with Shift the wheel up scrolls left",
 		"KEY_LEFTSHIFT 1 | REL_WHEEL 1 | KEY_LEFTSHIFT 0",
-		"KEY_LEFTSHIFT 1 | REL_HWHEEL_HI_RES -12 | KEY_LEFTSHIFT 0" },
+		"KEY_LEFTSHIFT 1 | REL_HWHEEL_HI_RES -60 | KEY_LEFTSHIFT 0" },
 	{ "with Shift the wheel right scrolls down",
 		"KEY_RIGHTSHIFT 1 | REL_HWHEEL 1 | KEY_RIGHTSHIFT 0",
-		"KEY_RIGHTSHIFT 1 | REL_WHEEL_HI_RES -12 | KEY_RIGHTSHIFT 0" },
+		"KEY_RIGHTSHIFT 1 | REL_WHEEL_HI_RES -60 | KEY_RIGHTSHIFT 0" },
 	{ "Alt is Command, which the filter leaves alone",
 		"KEY_LEFTALT 1 | REL_WHEEL 1 | KEY_LEFTALT 0",
-		"KEY_LEFTALT 1 | REL_WHEEL_HI_RES 12 | KEY_LEFTALT 0" },
+		"KEY_LEFTALT 1 | REL_WHEEL_HI_RES 60 | KEY_LEFTALT 0" },
 	{ "dragging with the middle button scrolls, right and down",
 		"BTN_MIDDLE 1 | REL_X 10 | REL_Y 10 | BTN_MIDDLE 0",
 		"REL_HWHEEL 1, REL_HWHEEL_HI_RES 120 | "
@@ -121,7 +131,7 @@ const StreamCase kBuiltinCases[] = {
 	{ "Control's release lost with SYN_DROPPED: the next notch is a tenth "
 			"again",
 		"KEY_LEFTCTRL 1 | SYN_DROPPED | REL_X 5 | REL_WHEEL 1",
-		"KEY_LEFTCTRL 1 | KEY_LEFTCTRL 0 | REL_WHEEL_HI_RES 12" },
+		"KEY_LEFTCTRL 1 | KEY_LEFTCTRL 0 | REL_WHEEL_HI_RES 60" },
 	{ "Option's release lost with SYN_DROPPED: the middle button scrolls "
 			"again",
 		"KEY_RIGHTMETA 1 | SYN_DROPPED | REL_Y 1 | BTN_MIDDLE 1 | REL_X 10 | "
@@ -132,7 +142,7 @@ const StreamCase kBuiltinCases[] = {
 		"KEY_LEFTSHIFT 1 | SYN_DROPPED | REL_X 5 | KEY_LEFTSHIFT 2 | "
 		"REL_WHEEL 1 | KEY_LEFTSHIFT 0",
 		"KEY_LEFTSHIFT 1 | KEY_LEFTSHIFT 0 | KEY_LEFTSHIFT 1 | "
-		"REL_HWHEEL_HI_RES -12 | KEY_LEFTSHIFT 0" },
+		"REL_HWHEEL_HI_RES -60 | KEY_LEFTSHIFT 0" },
 	{ "the lost releases of several keys, modifier keys first",
 		"KEY_LEFTSHIFT 1 | BTN_RIGHT 1 | KEY_A 1 | SYN_DROPPED | REL_X 5 | "
 		"REL_X 1",
@@ -150,10 +160,14 @@ const StreamCase kBuiltinCases[] = {
 		"BTN_LEFT 1, BTN_LEFT 0", "BTN_LEFT 1 | BTN_LEFT 0" },
 	{ "whatever is down at the end is let go", "BTN_LEFT 1 | KEY_A 1",
 		"BTN_LEFT 1 | KEY_A 1 | KEY_A 0, BTN_LEFT 0" },
-	{ "key repeats go on and change nothing", "KEY_LEFTSHIFT 1 | "
-		"KEY_LEFTSHIFT 2 | KEY_LEFTSHIFT 0 | REL_WHEEL 1",
-		"KEY_LEFTSHIFT 1 | KEY_LEFTSHIFT 2 | KEY_LEFTSHIFT 0 | "
-		"REL_WHEEL_HI_RES 12" },
+	{ "a modifier key in a frame of repeats still ends with its report",
+		"KEY_A 1 | KEY_A 2, KEY_LEFTSHIFT 1 | KEY_A 2 | KEY_A 0",
+		"KEY_A 1 | KEY_LEFTSHIFT 1 | KEY_A 0 | KEY_LEFTSHIFT 0" },
+	{ "key repeats are left to the virtual device and change nothing",
+		"KEY_LEFTSHIFT 1 | KEY_LEFTSHIFT 2 | KEY_A 1 | KEY_A 2 | KEY_A 2 | "
+		"KEY_A 0 | KEY_LEFTSHIFT 0 | REL_WHEEL 1",
+		"KEY_LEFTSHIFT 1 | KEY_A 1 | KEY_A 0 | KEY_LEFTSHIFT 0 | "
+		"REL_WHEEL_HI_RES 60" },
 	{ "Option steps aside: a middle drag moves, the wheel is whole",
 		"KEY_LEFTMETA 1 | BTN_MIDDLE 1 | REL_X 10 | REL_WHEEL 1 | "
 		"BTN_MIDDLE 0 | KEY_LEFTMETA 0",
@@ -177,7 +191,7 @@ const StreamCase kBuiltinCases[] = {
 		"BTN_MIDDLE 1 | BTN_MIDDLE 0 | BTN_MIDDLE 1 | BTN_MIDDLE 0",
 		"BTN_MIDDLE 1 ~ BTN_MIDDLE 0 ~ BTN_MIDDLE 1 ~ BTN_MIDDLE 0" },
 	{ "the wheel turned while the middle button is down: no click",
-		"BTN_MIDDLE 1 | REL_WHEEL 1 | BTN_MIDDLE 0", "REL_WHEEL_HI_RES 12" },
+		"BTN_MIDDLE 1 | REL_WHEEL 1 | BTN_MIDDLE 0", "REL_WHEEL_HI_RES 60" },
 	{ "the middle button released with its motion in one report still "
 			"clicks, where the motion took the pointer",
 		"BTN_MIDDLE 1 | BTN_MIDDLE 0, REL_X 3",

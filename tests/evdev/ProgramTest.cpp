@@ -110,8 +110,9 @@ TEST_F(ProgramTest, LikelyMistakesInSettingsAreSaidButTaken)
 	EXPECT_EQ(program.Wait(), 0);
 	EXPECT_NE(program.Errors().find(path + ":2: warning: factorY[0]"),
 		std::string::npos) << program.Errors();
-	// The wheel turns the other way, as the file says.
-	EXPECT_EQ(StreamText(program.ReadRecords(2, 0)), "REL_WHEEL_HI_RES 12");
+	// The wheel turns the other way, as the file says (from rest, half a
+	// notch, so that libinput reports it).
+	EXPECT_EQ(StreamText(program.ReadRecords(2, 0)), "REL_WHEEL_HI_RES 60");
 }
 
 
@@ -127,7 +128,7 @@ TEST_F(ProgramTest, SettingsWarningsAtStartAndOnReload)
 	// Once a notch has come out, the program is in its loop and takes
 	// SIGHUP.
 	program.Write(StreamRecords("REL_WHEEL -1"));
-	EXPECT_EQ(StreamText(program.ReadRecords(2)), "REL_WHEEL_HI_RES -12");
+	EXPECT_EQ(StreamText(program.ReadRecords(2)), "REL_WHEEL_HI_RES -60");
 
 	WriteSettings("s.json", "{\"cmd\": [\"PRIMARY_MOUSE_BUTTON\", \"\", "
 		"\"\", \"SECONDARY_MOUSE_BUTTON\", \"\", \"\", "
@@ -232,15 +233,17 @@ TEST_F(ProgramTest, SighupReadsTheSettingsAgainAndKeepsThemWhenBad)
 	RunningProgram program(Command({ "-c", path }));
 	std::vector<InputRecord> notch = StreamRecords("REL_WHEEL -1");
 
+	// A tenth of a notch, sent as half a notch from rest; the 48 units
+	// sent ahead are taken from the next notch.
 	program.Write(notch);
-	EXPECT_EQ(StreamText(program.ReadRecords(2)), "REL_WHEEL_HI_RES -12");
+	EXPECT_EQ(StreamText(program.ReadRecords(2)), "REL_WHEEL_HI_RES -60");
 
 	WriteSettings("s.json", "{\"factorY\": [1, 1]}");
 	program.Signal(SIGHUP);
 	ASSERT_TRUE(program.WaitForError("read " + path + " again"));
 	program.Write(notch);
-	EXPECT_EQ(StreamText(program.ReadRecords(5)), "REL_WHEEL_HI_RES -12 | "
-		"REL_WHEEL -1, REL_WHEEL_HI_RES -120");
+	EXPECT_EQ(StreamText(program.ReadRecords(5)), "REL_WHEEL_HI_RES -60 | "
+		"REL_WHEEL -1, REL_WHEEL_HI_RES -72");
 
 	WriteSettings("s.json", "{\"factorY\": [1, \"fast\"]}");
 	program.Signal(SIGHUP);
@@ -249,8 +252,8 @@ TEST_F(ProgramTest, SighupReadsTheSettingsAgainAndKeepsThemWhenBad)
 	program.Write(notch);
 	program.CloseInput();
 	EXPECT_EQ(program.Wait(), 0);
-	EXPECT_EQ(StreamText(program.ReadRecords(8, 0)), "REL_WHEEL_HI_RES -12 | "
-		"REL_WHEEL -1, REL_WHEEL_HI_RES -120 | "
+	EXPECT_EQ(StreamText(program.ReadRecords(8, 0)), "REL_WHEEL_HI_RES -60 | "
+		"REL_WHEEL -1, REL_WHEEL_HI_RES -72 | "
 		"REL_WHEEL -1, REL_WHEEL_HI_RES -120");
 }
 

@@ -74,13 +74,15 @@ def main():
             failures.append("%s: expected %s, got %s" % (what, expected, got))
 
     try:
+        # A tenth of a notch goes out as half a notch from rest, so that
+        # libinput reports it; the rest is taken from the next notch.
         step(mouse, frame(0, (EV_REL, REL_WHEEL, 1)),
-             [(EV_REL, REL_WHEEL_HI_RES, 12), (EV_SYN, 0, 0)],
+             [(EV_REL, REL_WHEEL_HI_RES, 60), (EV_SYN, 0, 0)],
              "a notch without Control")
         step(keyboard, frame(1, (EV_KEY, KEY_LEFTCTRL, 1)),
              [(EV_KEY, KEY_LEFTCTRL, 1), (EV_SYN, 0, 0)], "Control down")
         step(mouse, frame(2, (EV_REL, REL_WHEEL, 1)),
-             [(EV_REL, REL_WHEEL, 1), (EV_REL, REL_WHEEL_HI_RES, 120),
+             [(EV_REL, REL_WHEEL, 1), (EV_REL, REL_WHEEL_HI_RES, 72),
               (EV_SYN, 0, 0)], "a notch with Control")
         step(keyboard, frame(3, (EV_KEY, KEY_LEFTCTRL, 0), (EV_KEY, KEY_A, 1)),
              [(EV_KEY, KEY_LEFTCTRL, 0), (EV_KEY, KEY_A, 1), (EV_SYN, 0, 0)],

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 # Whole recordings through tandemix-evdev, checked against what must hold
 # whatever the recording holds:
-#   unchanged  the stream, less MSC_SCAN, comes out exactly as it went in
-#              (a stream of nothing but motion, with the built-in settings)
+#   unchanged  the stream, less MSC_SCAN and key repeats, comes out exactly
+#              as it went in (a stream of nothing but motion, with the
+#              built-in settings)
 #   option     with Option held from the start the filter steps aside:
-#              the stream comes out as it went in, less MSC_SCAN, with
+#              the stream comes out as it went in, less MSC_SCAN and key
+#              repeats (the virtual device makes its own), with
 #              the hi-res count added to every wheel notch of a mouse
 #              that has none
 #
@@ -58,6 +60,26 @@ def with_hi_res(events):
     return out
 
 
+def without_repeats(events):
+    """The events less key repeats, and less the frames that had nothing
+    else."""
+    kept = []
+    frame = []
+    repeats = False
+    for event in events:
+        if event[2] == EV_KEY and event[4] == 2:
+            repeats = True
+            continue
+        if event[2] == EV_SYN and event[3] == 0:
+            if frame or not repeats:
+                kept.extend(frame + [event])
+            frame = []
+            repeats = False
+            continue
+        frame.append(event)
+    return kept + frame
+
+
 def main():
     evconv, evdev, mode, recording = sys.argv[1:5]
     if not os.path.exists(recording):
@@ -66,7 +88,8 @@ def main():
 
     raw = subprocess.run([evconv, "to-raw", recording], check=True,
                          stdout=subprocess.PIPE).stdout
-    events = [e for e in records(raw) if not (e[2] == EV_MSC and e[3] == MSC_SCAN)]
+    events = without_repeats([e for e in records(raw)
+                              if not (e[2] == EV_MSC and e[3] == MSC_SCAN)])
     if mode == "option":
         sec, usec = events[0][0], events[0][1]
         down = [(sec, usec, EV_KEY, KEY_LEFTMETA, 1), (sec, usec, EV_SYN, 0, 0)]

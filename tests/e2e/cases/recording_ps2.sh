@@ -1,0 +1,9 @@
+# The shared recording ps2-generic-mouse played through udevmon with the shipped
+# settings: every motion, wheel notch and click comes out.
+recording="$share/recordings/ps2-generic-mouse.events"
+if [ ! -f "$recording" ]; then
+	note "skipped: $recording is missing"
+	exit 0
+fi
+begin "$recording"
+finish
