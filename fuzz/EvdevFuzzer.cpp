@@ -44,6 +44,7 @@
 
 #include "ActivityLog.h"
 #include "EventSession.h"
+#include "FrontendOutput.h"
 #include "ModelPaths.h"
 #include "OutputQueue.h"
 #include "Pipeline.h"
@@ -370,11 +371,8 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		}
 		pipeline.Finish();
 		drain(true);
-		if (!queue.IsEmpty() || written.size() % sizeof(InputRecord) != 0)
+		if (!WrittenRecords(written, &out) || !queue.IsEmpty())
 			Fail("the queue does not drain", stream, out);
-		out.resize(written.size() / sizeof(InputRecord));
-		if (!out.empty())
-			memcpy(out.data(), written.data(), written.size());
 	}
 
 	if (out.size() != observer.fSent.size() || (!out.empty()
@@ -383,18 +381,8 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		Fail("the observer was told of other records than went out", stream,
 			out);
 
-	if (!out.empty() && !(out.back().type == EV_SYN
-			&& out.back().code == SYN_REPORT))
-		Fail("the output ends in the middle of a frame", stream, out);
-
-	std::bitset<KEY_CNT> down;
-	for (const InputRecord& record : out) {
-		if (record.type == EV_KEY && record.code < KEY_CNT
-			&& record.value != 2)
-			down[record.code] = IsPress(record);
-	}
-	if (down.any())
-		Fail("a key or button is left down at the end", stream, out);
+	if (const char* rule = BrokenEndRule(out))
+		Fail(rule, stream, out);
 
 	if (optionHeld) {
 		std::vector<InputRecord> expected;

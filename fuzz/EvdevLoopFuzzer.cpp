@@ -32,17 +32,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bitset>
 #include <string>
 #include <vector>
 
 #include "ActivityLog.h"
 #include "EventLoop.h"
 #include "EventSession.h"
+#include "FrontendOutput.h"
 #include "MessageLog.h"
 #include "OutputQueue.h"
 #include "Pipeline.h"
 #include "SettingsFile.h"
+#include "SettingsJson.h"
 
 
 namespace {
@@ -111,7 +112,7 @@ PlaceSettings(uint8 kind, uint8 seed)
 			// Too large, or not JSON.
 			FILE* file = fopen(path.c_str(), "w");
 			if (seed % 2 == 0) {
-				std::string text(kMaxSettingsFileSize + 1, ' ');
+				std::string text(kSettingsFileMaxSize + 1, ' ');
 				fwrite(text.data(), 1, text.size(), file);
 			} else
 				fputs("{\"factorY\": [1,\n", file);
@@ -242,8 +243,7 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		FilterSettings settings = kBuiltinSettings;
 		std::string error;
 		std::vector<std::string> warnings;
-		if (ReadSettingsWithoutWaiting(SettingsPath(), &settings, &error,
-				&warnings))
+		if (LoadSettingsFile(SettingsPath(), &settings, &error, &warnings))
 			gSettings = settings;
 		else
 			log.Say("keeping the settings in use: " + error);
@@ -380,21 +380,10 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	// the whole ending time, it is enough that the loop ended.
 	if (!outputRead || loop.Status() != 0)
 		return 0;
-	if (written.size() % sizeof(InputRecord) != 0)
+	std::vector<InputRecord> out;
+	if (!WrittenRecords(written, &out))
 		Fail("a record went out in part", "");
-	std::vector<InputRecord> out(written.size() / sizeof(InputRecord));
-	if (!out.empty())
-		memcpy(out.data(), written.data(), written.size());
-	if (!out.empty() && !(out.back().type == EV_SYN
-			&& out.back().code == SYN_REPORT))
-		Fail("the output ends in the middle of a frame", "");
-	std::bitset<KEY_CNT> down;
-	for (const InputRecord& record : out) {
-		if (record.type == EV_KEY && record.code < KEY_CNT
-			&& record.value != 2)
-			down[record.code] = record.value != 0;
-	}
-	if (down.any())
-		Fail("a key or button is left down at the end", "");
+	if (const char* rule = BrokenEndRule(out))
+		Fail(rule, "");
 	return 0;
 }

@@ -314,7 +314,9 @@ private:
 
 
 // The length of the UTF-8 sequence at the start of text, or 0 when it is
-// not one that a JSON reader takes.
+// not one that a JSON reader takes. Written here again rather than taken
+// from StrictJson.cpp: it checks what TextExcerpt makes, and must not share
+// a fault of the code it checks.
 size_t
 SequenceLength(const unsigned char* text, size_t size)
 {

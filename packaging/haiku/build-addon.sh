@@ -46,14 +46,7 @@ output=$(cd "$output" && pwd)
 say() {
 	echo "build-addon: $*" >&2
 }
-stageStart=0
-stage() {
-	say "$*"
-	stageStart=$(date +%s)
-}
-stageDone() {
-	say "  done in $(( $(date +%s) - stageStart )) s"
-}
+source "$here/stages.sh"
 total=$(date +%s)
 
 stage "Haiku's cross compiler"

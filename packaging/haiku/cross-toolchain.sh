@@ -49,14 +49,7 @@ say() {
 	echo "cross-toolchain: $*" >&3
 }
 
-stageStart=0
-stage() {
-	say "$*"
-	stageStart=$(date +%s)
-}
-stageDone() {
-	say "  done in $(( $(date +%s) - stageStart )) s"
-}
+source "$here/stages.sh"
 
 haikuArchive=
 for candidate in "$shared"/haiku-*-subset.tar.xz; do

@@ -12,12 +12,12 @@
 #include <stdio.h>
 #include <string.h>
 #include <sys/signalfd.h>
-#include <time.h>
 #include <unistd.h>
 
 #include "ActivityLog.h"
 #include "MessageLog.h"
 #include "Pipeline.h"
+#include "SteadyClock.h"
 
 
 EventLoop::EventLoop(Pipeline* pipeline, OutputQueue* queue, MessageLog* log)
@@ -141,15 +141,6 @@ EventLoop::Run()
 	while (Step())
 		;
 	return fStatus;
-}
-
-
-bigtime_t
-EventLoop::SteadyClock()
-{
-	struct timespec now;
-	clock_gettime(CLOCK_MONOTONIC, &now);
-	return (bigtime_t)now.tv_sec * 1000000 + now.tv_nsec / 1000;
 }
 
 

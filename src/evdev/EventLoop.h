@@ -64,8 +64,6 @@ public:
 			// the output not written.
 			int					Status() const { return fStatus; }
 
-	static	bigtime_t			SteadyClock();
-
 	static	const size_t		kMaxQueued = 16384;
 	static	const bigtime_t		kDefaultEndingTime = 1000000;
 

@@ -32,7 +32,8 @@
 #include "OutputQueue.h"
 #include "Pipeline.h"
 #include "Settings.h"
-#include "SettingsFile.h"
+#include "SettingsJson.h"
+#include "SteadyClock.h"
 
 
 static const int kBadUsage = 2;
@@ -94,7 +95,7 @@ LoadSettings(const std::string& path, std::string* error)
 {
 	FilterSettings settings = kBuiltinSettings;
 	std::vector<std::string> warnings;
-	if (!ReadSettingsWithoutWaiting(path, &settings, error, &warnings))
+	if (!LoadSettingsFile(path, &settings, error, &warnings))
 		return false;
 	// Likely mistakes are said, and the file is taken anyway.
 	for (const std::string& warning : warnings)
@@ -273,7 +274,7 @@ main(int argc, char** argv)
 	OutputQueue queue;
 	Pipeline pipeline(&queue);
 	pipeline.SetOptions(options);
-	pipeline.SetClock(&EventLoop::SteadyClock);
+	pipeline.SetClock(&SteadyClock);
 	pipeline.SetWarningHandler([](const std::string& warning) {
 		gLog.Say(warning);
 	});

@@ -8,16 +8,8 @@
 
 #include <poll.h>
 #include <stdio.h>
-#include <time.h>
 
-
-static int64
-Milliseconds()
-{
-	struct timespec now;
-	clock_gettime(CLOCK_MONOTONIC, &now);
-	return (int64)now.tv_sec * 1000 + now.tv_nsec / 1000000;
-}
+#include "SteadyClock.h"
 
 
 MessageLog::MessageLog(const char* name)
@@ -93,14 +85,14 @@ MessageLog::Flush()
 void
 MessageLog::Drain(int timeout)
 {
-	int64 deadline = Milliseconds() + timeout;
+	bigtime_t deadline = SteadyClock() + (bigtime_t)timeout * 1000;
 	Flush();
 	while (fOpen && HasPending()) {
-		int64 left = deadline - Milliseconds();
+		bigtime_t left = deadline - SteadyClock();
 		if (left <= 0)
 			break;
 		struct pollfd watched = { fWriter.FD(), POLLOUT, 0 };
-		poll(&watched, 1, (int)left);
+		poll(&watched, 1, (int)((left + 999) / 1000));
 		Flush();
 	}
 }

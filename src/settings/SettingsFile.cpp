@@ -13,9 +13,13 @@
 #include <unistd.h>
 
 
-static const char*
+const char*
 FileKind(mode_t mode)
 {
+	if (S_ISLNK(mode))
+		return "a symbolic link";
+	if (S_ISDIR(mode))
+		return "a folder";
 	if (S_ISFIFO(mode))
 		return "a FIFO";
 	if (S_ISCHR(mode))
@@ -24,7 +28,7 @@ FileKind(mode_t mode)
 		return "a block device";
 	if (S_ISSOCK(mode))
 		return "a socket";
-	return "not a file";
+	return "a file of an unknown kind";
 }
 
 

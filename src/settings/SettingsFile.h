@@ -7,6 +7,7 @@
 
 
 #include <stddef.h>
+#include <sys/types.h>
 
 #include <string>
 
@@ -16,6 +17,10 @@
 // filling memory.
 static const size_t kSettingsFileMaxSize = 1024 * 1024;
 
+
+// What a file of this mode is, as a message names it: "a folder", "a FIFO",
+// "a character device", ...; "a regular file" is not among the names.
+const char* FileKind(mode_t mode);
 
 // Reads the whole of a settings file into text. Only a regular file of at
 // most kSettingsFileMaxSize bytes is read: anything else (a folder, a FIFO, a

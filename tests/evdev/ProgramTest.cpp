@@ -490,7 +490,7 @@ TEST_F(ProgramTest, AFifoInPlaceOfTheSettingsFileIsNotWaitedFor)
 	ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
 	program.Signal(SIGHUP);
 	EXPECT_TRUE(program.WaitForError("keeping the settings in use: " + path
-		+ ": cannot be read: not a regular file")) << program.Errors();
+		+ ": cannot be read: a FIFO, not a regular file")) << program.Errors();
 	program.Write(StreamRecords("REL_WHEEL -1"));
 	EXPECT_EQ(StreamText(program.ReadRecords(3)),
 		"REL_WHEEL -1, REL_WHEEL_HI_RES -120");

@@ -57,20 +57,7 @@ NextField(std::string_view* rest)
 std::string
 Quoted(std::string_view field)
 {
-	static const size_t kMaxShown = 24;
-	std::string quoted = "'";
-	for (size_t i = 0; i < field.size() && i < kMaxShown; i++) {
-		unsigned char c = (unsigned char)field[i];
-		if (c < 0x20 || c >= 0x7f) {
-			char escaped[8];
-			snprintf(escaped, sizeof(escaped), "\\x%02x", c);
-			quoted += escaped;
-		} else
-			quoted += (char)c;
-	}
-	if (field.size() > kMaxShown)
-		quoted += "...";
-	return quoted + "'";
+	return "'" + EscapedText(field, 24) + "'";
 }
 
 
@@ -286,4 +273,23 @@ ParseEvemuLine(std::string_view line, input_event* event, std::string* error)
 	parsed.value = value;
 	*event = parsed;
 	return kEvemuEvent;
+}
+
+
+std::string
+EscapedText(std::string_view text, size_t maxShown)
+{
+	std::string shown;
+	for (size_t i = 0; i < text.size() && i < maxShown; i++) {
+		unsigned char c = (unsigned char)text[i];
+		if (c < 0x20 || c >= 0x7f) {
+			char escaped[8];
+			snprintf(escaped, sizeof(escaped), "\\x%02x", c);
+			shown += escaped;
+		} else
+			shown += (char)c;
+	}
+	if (text.size() > maxShown)
+		shown += "...";
+	return shown;
 }

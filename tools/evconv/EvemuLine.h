@@ -40,5 +40,9 @@ enum EvemuLineKind {
 EvemuLineKind ParseEvemuLine(std::string_view line, input_event* event,
 	std::string* error);
 
+// Text as a message shows it on one line: bytes outside printable ASCII as
+// \xNN, cut after maxShown bytes with "..." at the end.
+std::string EscapedText(std::string_view text, size_t maxShown);
+
 
 #endif	// _EVEMU_LINE_H

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "EvemuLine.h"
 #include "EvemuText.h"
 #include "RawEventReader.h"
 #include "WriteAll.h"
@@ -212,28 +213,6 @@ RawToText(int fd, const std::string& name)
 }
 
 
-// A command line argument as it can be shown: bytes outside printable
-// ASCII as \xNN, cut after 40.
-static std::string
-Printable(const char* text)
-{
-	std::string printable;
-	size_t length = strlen(text);
-	for (size_t i = 0; i < length && i < 40; i++) {
-		unsigned char c = (unsigned char)text[i];
-		if (c < 0x20 || c >= 0x7f) {
-			char escaped[8];
-			snprintf(escaped, sizeof(escaped), "\\x%02x", c);
-			printable += escaped;
-		} else
-			printable += (char)c;
-	}
-	if (length > 40)
-		printable += "...";
-	return printable;
-}
-
-
 int
 main(int argc, char** argv)
 {
@@ -262,8 +241,8 @@ main(int argc, char** argv)
 			continue;
 		if (strcmp(argv[i], "to-raw") != 0 && strcmp(argv[i], "to-text") != 0) {
 			std::cerr << kProgram << ": unknown subcommand \""
-				<< Printable(argv[i]) << "\"; the subcommands are to-raw and "
-				"to-text\nRun with --help for more information.\n";
+				<< EscapedText(argv[i], 40) << "\"; the subcommands are "
+				"to-raw and to-text\nRun with --help for more information.\n";
 			return kBadInput;
 		}
 		break;

@@ -31,30 +31,12 @@
 
 #include "BuiltinSettingsWriter.h"
 #include "Settings.h"
+#include "SettingsFile.h"
 #include "SettingsJson.h"
 
 
 static const int kFailed = 1;
 static const int kBadInput = 2;
-
-
-static const char*
-FileKind(mode_t mode)
-{
-	if (S_ISLNK(mode))
-		return "a symbolic link";
-	if (S_ISDIR(mode))
-		return "a folder";
-	if (S_ISFIFO(mode))
-		return "a FIFO";
-	if (S_ISCHR(mode))
-		return "a character device";
-	if (S_ISBLK(mode))
-		return "a block device";
-	if (S_ISSOCK(mode))
-		return "a socket";
-	return "not a regular file";
-}
 
 
 /*!	The header is written only where nothing is or a regular file is, and
