@@ -317,6 +317,16 @@ def callgrind_table(runs, times):
                             + measured + ["–"] * (len(header) - 5))
                 title = ""
                 continue
+            if not any(name.startswith("Pipeline::Process(") for name in costs):
+                # Inlined across files (a build optimised at link time):
+                # only the whole program's count means anything.
+                rows.append([title, LABELS.get(program, program),
+                             "%d" % frames] + measured
+                            + ["%.0f" % (total / frames)]
+                            + ["–"] * (len(header) - 7)
+                            + ["%.0f" % (total / records)])
+                title = ""
+                continue
             process = part_cost(costs, "process")
             framing = part_cost(costs, "framing")
             device = part_cost(costs, "device")
@@ -422,7 +432,10 @@ def main():
               "framing, the device events, the input server model less the "
               "filter, the filter alone (its Filter()), and the rest "
               "(translation back into records, the output queue). A part "
-              "the compiler inlined into its caller counts in the caller."
+              "the compiler inlined into its caller counts in the caller; a "
+              "build optimised at link time (Release, unless configured with "
+              "-DTANDEMIX_LTO=OFF) inlines the parts into one another, and "
+              "only the whole program's counts are shown for it."
               % callgrinds[0].get("in_records", "?"))
 
     if straced:

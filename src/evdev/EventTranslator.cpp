@@ -35,6 +35,7 @@ EventTranslator::EventTranslator(OutputQueue* output)
 	fWaitedUntil(-kLatestRecordTime),
 	fClock(0),
 	fClockInput(0),
+	fUnreadClock(NULL),
 	fFrameOpen(false),
 	fSplitPending(false),
 	fEmitted(0),
@@ -63,6 +64,31 @@ EventTranslator::SetTime(bigtime_t time, bigtime_t clock)
 	fInputTime = time;
 	if (time > fTime)
 		fTime = time;
+	fUnreadClock = NULL;
+	fClockInput = clock;
+	if (clock > fClock)
+		fClock = clock;
+}
+
+
+void
+EventTranslator::SetTime(bigtime_t time, bigtime_t (*clock)())
+{
+	fInputTime = time;
+	if (time > fTime)
+		fTime = time;
+	fUnreadClock = clock;
+}
+
+
+// Reads the clock SetTime() was given, where it was not read yet.
+inline void
+EventTranslator::_ReadClock()
+{
+	if (fUnreadClock == NULL)
+		return;
+	bigtime_t clock = fUnreadClock();
+	fUnreadClock = NULL;
 	fClockInput = clock;
 	if (clock > fClock)
 		fClock = clock;
@@ -260,6 +286,8 @@ EventTranslator::_Emit(const InputRecord& record, bool made)
 		&& (record.value == 0 || record.value == 1)
 		&& fDown[record.code] != (record.value != 0);
 
+	if (keyChange || fSplitPending)
+		_ReadClock();
 	bigtime_t wait = fSplitPending ? fOptions.gap : 0;
 	if (keyChange && (fLateChange[record.code]
 			|| (made && fChanged[record.code]))) {
@@ -323,6 +351,7 @@ EventTranslator::_NewFrame(bigtime_t wait)
 		fFrameOpen = false;
 	}
 	if (wait > 0) {
+		_ReadClock();
 		fOutput->Wait(wait);
 		fTime += wait;
 		fClock += wait;

@@ -65,6 +65,9 @@ public:
 			// changes are measured on (by default the input's time).
 			void				SetTime(bigtime_t time);
 			void				SetTime(bigtime_t time, bigtime_t clock);
+			// As SetTime(time, clock()), with the clock read only when a gap
+			// is measured on it, most frames not at all.
+			void				SetTime(bigtime_t time, bigtime_t (*clock)());
 
 			// A record that goes on as it came. A low-resolution wheel
 			// record of a frame without hi-res gets its hi-res companion.
@@ -117,6 +120,8 @@ private:
 			void				_Type(uint16 code);
 
 private:
+	inline	void				_ReadClock();
+
 			OutputQueue*		fOutput;
 			TranslatorOptions	fOptions;
 			WarningHandler		fWarn;
@@ -130,6 +135,8 @@ private:
 				// when the records sent now go out, gaps included
 			bigtime_t			fClockInput;
 				// when the input that causes them came
+			bigtime_t			(*fUnreadClock)();
+				// the clock for fClockInput, while not yet read
 			bool				fFrameOpen;
 			bool				fSplitPending;
 				// the next record starts a new frame after the gap

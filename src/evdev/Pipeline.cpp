@@ -82,16 +82,27 @@ Pipeline::SetObserver(PipelineObserver* observer)
 void
 Pipeline::Process(const InputRecord& given)
 {
+	// Only keys have values to put right.
+	if (given.type != EV_KEY) {
+		_Add(given);
+		return;
+	}
+
 	// The kernel takes any key value but 0 (up) and 2 (a repeat) for a
 	// press; so does everything after.
 	InputRecord record = given;
-	if (record.type == EV_KEY && record.value != 0 && record.value != 2)
+	if (record.value != 0 && record.value != 2)
 		record.value = 1;
 	// A key let go after SYN_DROPPED that repeats was held all along.
-	if (record.type == EV_KEY && record.value == 2
-		&& fFramer.WasLetGo(record.code))
+	if (record.value == 2 && fFramer.WasLetGo(record.code))
 		record.value = 1;
+	_Add(record);
+}
 
+
+inline void
+Pipeline::_Add(const InputRecord& record)
+{
 	switch (fFramer.Add(record)) {
 		case Framer::kResync:
 		{
@@ -135,7 +146,10 @@ void
 Pipeline::_HandleFrame(const Frame& frame)
 {
 	sInputTime = frame.Time();
-	fTranslator.SetTime(sInputTime, fClock != NULL ? fClock() : sInputTime);
+	if (fClock != NULL)
+		fTranslator.SetTime(sInputTime, fClock);
+	else
+		fTranslator.SetTime(sInputTime);
 
 	BMessage* events[kGroupCount];
 	RecordGroup groups[kGroupCount];
@@ -209,7 +223,10 @@ void
 Pipeline::_HandleModifierKey(const InputRecord& record)
 {
 	sInputTime = RecordTime(record);
-	fTranslator.SetTime(sInputTime, fClock != NULL ? fClock() : sInputTime);
+	if (fClock != NULL)
+		fTranslator.SetTime(sInputTime, fClock);
+	else
+		fTranslator.SetTime(sInputTime);
 
 	BMessage* event = fModifierKeys.Change(record);
 	if (event == NULL) {

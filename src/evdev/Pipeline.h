@@ -67,6 +67,7 @@ public:
 			void				Finish();
 
 private:
+	inline	void				_Add(const InputRecord& record);
 			void				_HandleFrame(const Frame& frame);
 			void				_HandleModifierKey(const InputRecord& record);
 			void				_PassEvent(const Frame& frame,

@@ -94,12 +94,52 @@ InputServerModel::DispatchBatch(BMessage* const* events, int32 count,
 	}
 	fPreparedAgain = false;
 
+	// One event that every filter lets through as it is, with nothing
+	// added, needs none of the bookkeeping of a batch.
+	int32 firstFilter = 0;
 	fEvents.clear();
-	try {
-		for (int32 i = 0; i < count; i++)
-			fEvents.push_back(Pending{ events[i], i, false });
+	if (count == 1) {
+		BMessage* event = events[0];
+		int32 filterCount = fFilters.CountItems();
+		filter_result result = B_DISPATCH_MESSAGE;
+		for (; firstFilter < filterCount; firstFilter++) {
+			result = _Filter(
+				(BInputServerFilter*)fFilters.ItemAtFast(firstFilter), event);
+			if (result == B_SKIP_MESSAGE || !fAdded.IsEmpty())
+				break;
+		}
+		if (firstFilter == filterCount) {
+			_Update(event);
+			_HandOn(event);
+			if (fObserver != NULL)
+				fObserver->HandedOn(event);
+			batch->_Add(event, false, 0);
+			return;
+		}
 
-		for (int32 i = 0; i < fFilters.CountItems(); i++)
+		// A filter skipped it or added to it: the batch's way on from here.
+		try {
+			fEvents.push_back(Pending{ event, 0, false });
+		} catch (...) {
+			_FreeAdded();
+			throw;
+		}
+		try {
+			_Apply(0, result);
+		} catch (...) {
+			_FreeMade();
+			throw;
+		}
+		firstFilter++;
+	}
+
+	try {
+		if (count != 1) {
+			for (int32 i = 0; i < count; i++)
+				fEvents.push_back(Pending{ events[i], i, false });
+		}
+
+		for (int32 i = firstFilter; i < fFilters.CountItems(); i++)
 			_RunFilter((BInputServerFilter*)fFilters.ItemAtFast(i));
 
 		for (const Pending& pending : fEvents)
@@ -333,63 +373,88 @@ InputServerModel::_RunFilter(BInputServerFilter* filter)
 {
 	size_t index = 0;
 	while (index < fEvents.size()) {
-		Pending pending = fEvents[index];
-
-		BList& added = fAdded;
-		added.MakeEmpty();
-		filter_result result;
-		try {
-			if (fObserver != NULL)
-				fObserver->WillFilter(pending.event);
-			result = filter->Filter(pending.event, &added);
-			if (fObserver != NULL)
-				fObserver->Filtered(pending.event, result, &added);
-		} catch (...) {
-			// What the filter appended before it failed is ours to free.
-			for (int32 i = 0; i < added.CountItems(); i++)
-				delete (BMessage*)added.ItemAtFast(i);
-			added.MakeEmpty();
-			throw;
-		}
-
-		if (result != B_SKIP_MESSAGE && added.IsEmpty()) {
+		filter_result result = _Filter(filter, fEvents[index].event);
+		if (result != B_SKIP_MESSAGE && fAdded.IsEmpty()) {
 			index++;
 			continue;
 		}
-
-		if (pending.made)
-			delete pending.event;
-
-		// Skipping an event drops whatever the filter added for it.
-		int32 count = result == B_DISPATCH_MESSAGE ? added.CountItems() : 0;
-		if (count == 0) {
-			fEvents.erase(fEvents.begin() + index);
-			for (int32 i = 0; i < added.CountItems(); i++)
-				delete (BMessage*)added.ItemAtFast(i);
-			continue;
-		}
-
-		// The added events take the event's place, the first one in it.
-		for (int32 i = 0; i < count; i++)
-			Prepare((BMessage*)added.ItemAtFast(i));
-		fEvents[index] = Pending{ (BMessage*)added.ItemAtFast(0),
-			pending.source, true };
-		if (count > 1) {
-			try {
-				fEvents.insert(fEvents.begin() + index + 1, count - 1,
-					Pending{ NULL, pending.source, false });
-			} catch (...) {
-				for (int32 i = 1; i < count; i++)
-					delete (BMessage*)added.ItemAtFast(i);
-				throw;
-			}
-			for (int32 i = 1; i < count; i++) {
-				fEvents[index + i] = Pending{ (BMessage*)added.ItemAtFast(i),
-					pending.source, true };
-			}
-		}
-		index += count;
+		index = _Apply(index, result);
 	}
+}
+
+
+/*!	Runs \a filter on \a event; what it added is in fAdded. */
+filter_result
+InputServerModel::_Filter(BInputServerFilter* filter, BMessage* event)
+{
+	BList& added = fAdded;
+	added.MakeEmpty();
+	filter_result result;
+	try {
+		if (fObserver != NULL)
+			fObserver->WillFilter(event);
+		result = filter->Filter(event, &added);
+		if (fObserver != NULL)
+			fObserver->Filtered(event, result, &added);
+	} catch (...) {
+		// What the filter appended before it failed is ours to free.
+		_FreeAdded();
+		throw;
+	}
+	return result;
+}
+
+
+void
+InputServerModel::_FreeAdded()
+{
+	for (int32 i = 0; i < fAdded.CountItems(); i++)
+		delete (BMessage*)fAdded.ItemAtFast(i);
+	fAdded.MakeEmpty();
+}
+
+
+/*!	The event at \a index was skipped or had events added by the filter
+	that returned \a result: what it added (in fAdded) takes its place.
+	Returns the index of the event after those.
+*/
+size_t
+InputServerModel::_Apply(size_t index, filter_result result)
+{
+	BList& added = fAdded;
+	Pending pending = fEvents[index];
+	if (pending.made)
+		delete pending.event;
+
+	// Skipping an event drops whatever the filter added for it.
+	int32 count = result == B_DISPATCH_MESSAGE ? added.CountItems() : 0;
+	if (count == 0) {
+		fEvents.erase(fEvents.begin() + index);
+		for (int32 i = 0; i < added.CountItems(); i++)
+			delete (BMessage*)added.ItemAtFast(i);
+		return index;
+	}
+
+	// The added events take the event's place, the first one in it.
+	for (int32 i = 0; i < count; i++)
+		Prepare((BMessage*)added.ItemAtFast(i));
+	fEvents[index] = Pending{ (BMessage*)added.ItemAtFast(0),
+		pending.source, true };
+	if (count > 1) {
+		try {
+			fEvents.insert(fEvents.begin() + index + 1, count - 1,
+				Pending{ NULL, pending.source, false });
+		} catch (...) {
+			for (int32 i = 1; i < count; i++)
+				delete (BMessage*)added.ItemAtFast(i);
+			throw;
+		}
+		for (int32 i = 1; i < count; i++) {
+			fEvents[index + i] = Pending{ (BMessage*)added.ItemAtFast(i),
+				pending.source, true };
+		}
+	}
+	return index + count;
 }
 
 

@@ -154,6 +154,10 @@ private:
 			void				_KeepLayout(BMessage* event);
 	inline	bool				_KeptLayout(const BMessage* event) const;
 			void				_RunFilter(BInputServerFilter* filter);
+			filter_result		_Filter(BInputServerFilter* filter,
+									BMessage* event);
+			size_t				_Apply(size_t index, filter_result result);
+			void				_FreeAdded();
 	inline	void				_Update(const BMessage* event);
 			void				_HandOn(BMessage* event);
 	inline	BPoint				_Constrain(BPoint where) const;
