@@ -413,18 +413,11 @@ EventTranslator::_Wheel(float deltaX, float deltaY)
 	int32 unitsX = fWheelX.Add(deltaX);
 	int32 aheadY = 0;
 	int32 aheadX = 0;
-	if (fOptions.hiRes
-		&& !fWheelReceiver.ReportsAtOnce(unitsY, unitsX, fTime)) {
+	if (fOptions.hiRes) {
 		// What libinput would hold back goes out as half a notch, ahead
 		// of what comes next.
-		int32 units = fWheelReceiver.UnitsToReport(unitsY, unitsX);
-		if (abs(unitsY) >= abs(unitsX)) {
-			aheadY = units - unitsY;
-			unitsY = units;
-		} else {
-			aheadX = units - unitsX;
-			unitsX = units;
-		}
+		fWheelReceiver.MakeReported(&unitsY, &unitsX, &aheadY, &aheadX,
+			fTime);
 	}
 
 	int32 notches = fWheelY.Send(unitsY, aheadY);

@@ -33,11 +33,21 @@ WheelReceiver::ReportsAtOnce(int32 vertical, int32 horizontal,
 }
 
 
-int32
-WheelReceiver::UnitsToReport(int32 vertical, int32 horizontal) const
+void
+WheelReceiver::MakeReported(int32* vertical, int32* horizontal,
+	int32* _aheadVertical, int32* _aheadHorizontal, bigtime_t time) const
 {
-	int32 larger = abs(vertical) >= abs(horizontal) ? vertical : horizontal;
-	return larger < 0 ? -kUnitsReportedFromRest : kUnitsReportedFromRest;
+	*_aheadVertical = 0;
+	*_aheadHorizontal = 0;
+	if (ReportsAtOnce(*vertical, *horizontal, time))
+		return;
+
+	bool verticalLarger = abs(*vertical) >= abs(*horizontal);
+	int32* larger = verticalLarger ? vertical : horizontal;
+	int32 units = *larger < 0 ? -kUnitsReportedFromRest
+		: kUnitsReportedFromRest;
+	*(verticalLarger ? _aheadVertical : _aheadHorizontal) = units - *larger;
+	*larger = units;
 }
 
 

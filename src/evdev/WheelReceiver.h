@@ -31,11 +31,15 @@ public:
 			bool				ReportsAtOnce(int32 vertical,
 									int32 horizontal, bigtime_t time) const;
 
-			// Of a frame with these units that would be held back, the
-			// units of the larger axis to send in their place so that it is
-			// not.
-			int32				UnitsToReport(int32 vertical,
-									int32 horizontal) const;
+			// Makes a frame with these units one that is reported when it
+			// is sent at \a time: where it would be held back, the larger
+			// axis gets half a notch in its place, and \a _aheadVertical
+			// and \a _aheadHorizontal say how many units each axis then
+			// sends ahead of what was asked (0 where nothing changed).
+			void				MakeReported(int32* vertical,
+									int32* horizontal, int32* _aheadVertical,
+									int32* _aheadHorizontal,
+									bigtime_t time) const;
 
 			// A frame with these units went out at \a time.
 			void				Sent(int32 vertical, int32 horizontal,

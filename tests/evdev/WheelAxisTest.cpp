@@ -39,17 +39,8 @@ Send(const std::vector<Step>& steps, int64* _vertical, int64* _horizontal,
 		int32 unitsX = x->Add(step.horizontal);
 		int32 aheadY = 0;
 		int32 aheadX = 0;
-		if (!receiver.ReportsAtOnce(unitsY, unitsX, step.time)) {
-			int32 units = receiver.UnitsToReport(unitsY, unitsX);
-			if (abs(unitsY) >= abs(unitsX)) {
-				aheadY = units - unitsY;
-				unitsY = units;
-			} else {
-				aheadX = units - unitsX;
-				unitsX = units;
-			}
-			EXPECT_TRUE(receiver.ReportsAtOnce(unitsY, unitsX, step.time));
-		}
+		receiver.MakeReported(&unitsY, &unitsX, &aheadY, &aheadX, step.time);
+		EXPECT_TRUE(receiver.ReportsAtOnce(unitsY, unitsX, step.time));
 		y->Send(unitsY, aheadY);
 		x->Send(unitsX, aheadX);
 		receiver.Sent(unitsY, unitsX, step.time);
