@@ -17,7 +17,7 @@ Frame::Clear()
 	relX = relY = 0;
 	wheel = wheelHiRes = hwheel = hwheelHiRes = 0;
 	hasWheelHiRes = hasHWheelHiRes = false;
-	hasKeys = hasLowResolutionWheel = false;
+	hasKeys = false;
 }
 
 

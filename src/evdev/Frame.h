@@ -50,8 +50,6 @@ struct Frame {
 			bool			hasHWheelHiRes;
 			bool			hasKeys;
 				// EV_KEY records of any kind
-			bool			hasLowResolutionWheel;
-				// REL_WHEEL or REL_HWHEEL
 
 							Frame() { Clear(); }
 

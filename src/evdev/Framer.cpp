@@ -298,7 +298,6 @@ Framer::_Count(RecordKind kind, const InputRecord& record)
 			break;
 		case kWheelRecord:
 			fFrame.wheel = Sum(fFrame.wheel, record.value);
-			fFrame.hasLowResolutionWheel = true;
 			break;
 		case kWheelHiResRecord:
 			fFrame.wheelHiRes = Sum(fFrame.wheelHiRes, record.value);
@@ -306,7 +305,6 @@ Framer::_Count(RecordKind kind, const InputRecord& record)
 			break;
 		case kHWheelRecord:
 			fFrame.hwheel = Sum(fFrame.hwheel, record.value);
-			fFrame.hasLowResolutionWheel = true;
 			break;
 		case kHWheelHiResRecord:
 			fFrame.hwheelHiRes = Sum(fFrame.hwheelHiRes, record.value);
