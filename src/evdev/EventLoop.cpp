@@ -68,6 +68,8 @@ EventLoop::Step(int maxWait)
 
 	bigtime_t now = fClock();
 	_Write(now);
+	if (fInputOpen)
+		fPipeline->Tick();
 	_Handle();
 	_Write(now);
 	_NoteDroppedGaps(now);
@@ -86,6 +88,9 @@ EventLoop::Step(int maxWait)
 		due = fLastWrite + fQueue->NextGap();
 	if (fEnding && (due < 0 || fDeadline < due))
 		due = fDeadline;
+	bigtime_t pipelineWait = fInputOpen ? fPipeline->TimeUntilDue() : -1;
+	if (pipelineWait >= 0 && (due < 0 || now + pipelineWait < due))
+		due = now + pipelineWait;
 	if (fActivity != NULL) {
 		bigtime_t summary = fActivity->Tick(now);
 		if (summary >= 0 && (due < 0 || summary < due))

@@ -28,7 +28,8 @@ class Pipeline;
 	SIGHUP calls the reloader. SIGTERM and SIGINT end the input as its end
 	does (everything down is let go) and the program within the ending time,
 	whatever its output does: the output is written as far as it takes it.
-	SIGUSR1 turns the activity log's detail on and off.
+	SIGUSR1 turns the activity log's detail on and off. What the pipeline
+	has due without input is done when it is due.
 
 	The signals come from a descriptor of struct signalfd_siginfo records:
 	a signalfd, or a pipe that a test writes such records into.

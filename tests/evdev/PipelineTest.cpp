@@ -41,9 +41,10 @@ const StreamCase kBuiltinCases[] = {
 	{ "released with motion in one report: the release is there too",
 		"BTN_LEFT 1 | REL_X -3, REL_Y 2, BTN_LEFT 0",
 		"BTN_LEFT 1 | REL_X -3, REL_Y 2, BTN_LEFT 0" },
-	{ "Option after a drag lets go of the button where the pointer is",
+	{ "Option after a drag lets go of the button where the pointer is; "
+			"the release under Option, of a button that is up, is not sent",
 		"BTN_LEFT 1 | REL_X 200 | KEY_LEFTMETA 1 | BTN_LEFT 0 | KEY_LEFTMETA 0",
-		"BTN_LEFT 1 | REL_X 200 | BTN_LEFT 0 ~ KEY_LEFTMETA 1 | BTN_LEFT 0 ~ "
+		"BTN_LEFT 1 | REL_X 200 | BTN_LEFT 0 ~ KEY_LEFTMETA 1 ~ "
 		"KEY_LEFTMETA 0" },
 	{ "the middle button pressed with motion in one report: the pointer "
 			"moves, and scrolling starts with the next report",
@@ -174,10 +175,9 @@ const StreamCase kBuiltinCases[] = {
 		"KEY_LEFTMETA 1 | BTN_MIDDLE 1 | REL_X 10 | "
 		"REL_WHEEL 1, REL_WHEEL_HI_RES 120 | BTN_MIDDLE 0 | KEY_LEFTMETA 0" },
 	{ "pressing Option lets go of a button the filter holds first; the "
-			"release under Option goes on as it came",
+			"release under Option finds it up and goes nowhere",
 		"BTN_LEFT 1 | KEY_RIGHTMETA 1 | BTN_LEFT 0 | KEY_RIGHTMETA 0",
-		"BTN_LEFT 1 | BTN_LEFT 0 ~ KEY_RIGHTMETA 1 | BTN_LEFT 0 ~ "
-		"KEY_RIGHTMETA 0" },
+		"BTN_LEFT 1 | BTN_LEFT 0 ~ KEY_RIGHTMETA 1 ~ KEY_RIGHTMETA 0" },
 	{ "a middle press and release that scrolled nothing is a middle click, "
 			"sent at the release",
 		"BTN_MIDDLE 1 | BTN_MIDDLE 0", "BTN_MIDDLE 1 ~ BTN_MIDDLE 0" },
@@ -196,10 +196,10 @@ const StreamCase kBuiltinCases[] = {
 			"clicks, where the motion took the pointer",
 		"BTN_MIDDLE 1 | BTN_MIDDLE 0, REL_X 3",
 		"REL_X 3, BTN_MIDDLE 1 ~ BTN_MIDDLE 0" },
-	{ "Option pressed while the middle button is down: no click (the "
-			"release under Option goes on as it came)",
+	{ "Option pressed while the middle button is down: no click, and the "
+			"release under Option of a press never sent is not sent either",
 		"BTN_MIDDLE 1 | KEY_LEFTMETA 1 | BTN_MIDDLE 0 | KEY_LEFTMETA 0",
-		"KEY_LEFTMETA 1 | BTN_MIDDLE 0 | KEY_LEFTMETA 0" },
+		"KEY_LEFTMETA 1 | KEY_LEFTMETA 0" },
 	{ "chord 8 pastes with Ctrl+V, a frame a step",
 		"BTN_MIDDLE 1 | BTN_RIGHT 1 | BTN_RIGHT 0 | BTN_MIDDLE 0",
 		"KEY_LEFTCTRL 1 ~ KEY_V 1 ~ KEY_V 0 ~ KEY_LEFTCTRL 0" },
