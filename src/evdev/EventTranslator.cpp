@@ -504,9 +504,12 @@ EventTranslator::_SendWheel(const int32 units[2], const int32 asked[2])
 	if (units[1] != 0 && fOptions.hiRes)
 		_Emit(EV_REL, REL_HWHEEL_HI_RES, units[1]);
 
-	if (!fOptions.hiRes || (units[0] == 0 && units[1] == 0))
+	if (!fOptions.hiRes)
 		return;
 	fWheelReceiver.Sent(units, fTime);
+	if (units[0] == 0 && units[1] == 0 && asked[0] == 0 && asked[1] == 0)
+		return;
+	// The wheel rests from the last amount asked for or sent.
 	fWheelTime = fTime;
 	_ReadClock();
 	fWheelClock = fClock;

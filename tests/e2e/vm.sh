@@ -73,6 +73,12 @@ use_job() {
 	job=$1
 }
 
+# Options added to every tandemix-evdev command of the job, its check
+# included.
+job_options() {
+	jobOptions=$*
+}
+
 _install_job() {
 	mkdir -p /etc/interception/udevmon.d
 	rm -f /etc/interception/udevmon.d/*
@@ -88,6 +94,9 @@ _install_job() {
 			uinput -p -d "$keyboard" -d "$mouse" \
 				-c /etc/tandemix/capabilities.yaml >/etc/tandemix/combined.yaml ;;
 	esac
+	[ -z "$jobOptions" ] || sed -i \
+		"s|/usr/bin/tandemix-evdev -c|/usr/bin/tandemix-evdev $jobOptions -c|g" \
+		/etc/interception/udevmon.d/tandemix.yaml
 }
 
 # Makes the devices of the recording $1, starts udevmon with the job, and
@@ -149,8 +158,11 @@ finish() {
 	[ -z "$virtual" ] || gone "$mouseName" virtual \
 		|| echo "virtual device left" >>"$out/after.txt"
 	sleep 0.3
-	ps -o pid,args | grep -E 'tandemix-evdev|interception|uinput|mux' \
-		| grep -v grep | sed 's/^/process left: /' >>"$out/after.txt"
+	# By the program's name, not its command line: a process of this very
+	# pipeline may show another's command line while it starts.
+	ps -o pid,comm,args \
+		| awk '$2 ~ /^(tandemix-evdev|interception|uinput|mux)$/' \
+		| sed 's/^/process left: /' >>"$out/after.txt"
 	[ -z "$mouse" ] || uhid-play --try-grab "$mouse" 2>>"$out/after.txt" \
 		|| echo "mouse not grabbable" >>"$out/after.txt"
 	[ -z "$keyboard" ] || uhid-play --try-grab "$keyboard" \
@@ -186,6 +198,7 @@ if [ $# -eq 1 ]; then
 	name=$1
 	out=$share/out/$name
 	job=mouse
+	jobOptions=
 	virtual=
 	. "$share/cases/$name.sh" || note "the case script failed"
 	exit 0
