@@ -48,7 +48,8 @@ EventTranslator::EventTranslator(OutputQueue* output)
 	fTakeBackPending(false),
 	fWheelTime(0),
 	fWheelClock(0),
-	fNotchesPassed(0)
+	fNotchesPassed(0),
+	fNotchesKept(0)
 {
 }
 
@@ -264,6 +265,7 @@ EventTranslator::EndFrame(const InputRecord& end)
 	fChanged.reset();
 	fSplitPending = false;
 	fNotchesPassed = 0;
+	fNotchesKept = 0;
 }
 
 
@@ -538,21 +540,25 @@ EventTranslator::_PassWheel(const InputRecord& record, const Frame& frame)
 	uint16 notchCode = vertical ? REL_WHEEL : REL_HWHEEL;
 	uint16 unitsCode = vertical ? REL_WHEEL_HI_RES : REL_HWHEEL_HI_RES;
 	if (vertical ? frame.hasWheelHiRes : frame.hasHWheelHiRes) {
-		// The frame's notches go out in the place of its own, or before
-		// its hi-res units when it has none.
+		// The frame's notches go out as they came while they keep in step;
+		// else in the place of its first, or before its hi-res units when
+		// it has none.
 		uint8 bit = vertical ? 1 : 2;
 		int64 own = vertical ? frame.wheel : frame.hwheel;
 		if ((fNotchesPassed & bit) == 0 && (!hiRes || own == 0)) {
 			fNotchesPassed |= bit;
 			int32 notches = axis.Passed(
 				vertical ? frame.wheelHiRes : frame.hwheelHiRes, own);
-			if (notches != 0)
-				_Emit(EV_REL, notchCode, notches);
+			if (notches == own)
+				fNotchesKept |= bit;
+			else if (notches != 0)
+				_Emit(_Changed(record, notchCode, notches), false);
 		}
 		if (hiRes) {
 			_Emit(record, false);
 			_WheelPassed(vertical, record.value);
-		}
+		} else if ((fNotchesKept & bit) != 0)
+			_Emit(record, false);
 		return true;
 	}
 
@@ -561,10 +567,21 @@ EventTranslator::_PassWheel(const InputRecord& record, const Frame& frame)
 		units = units > 0 ? INT32_MAX : -INT32_MAX;
 	int32 notches = axis.Passed(units, record.value);
 	if (notches != 0)
-		_Emit(EV_REL, notchCode, notches);
-	_Emit(EV_REL, unitsCode, (int32)units);
+		_Emit(_Changed(record, notchCode, notches), false);
+	_Emit(_Changed(record, unitsCode, (int32)units), false);
 	_WheelPassed(vertical, (int32)units);
 	return true;
+}
+
+
+// \a record with another code and value, at its time.
+/*static*/ InputRecord
+EventTranslator::_Changed(const InputRecord& record, uint16 code, int32 value)
+{
+	InputRecord changed = record;
+	changed.code = code;
+	changed.value = value;
+	return changed;
 }
 
 

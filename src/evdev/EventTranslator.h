@@ -136,6 +136,8 @@ private:
 									const int32 asked[2]);
 			bool				_PassWheel(const InputRecord& record,
 									const Frame& frame);
+	static	InputRecord			_Changed(const InputRecord& record,
+									uint16 code, int32 value);
 			void				_WheelPassed(bool vertical, int32 units);
 			void				_SetModifiers(uint32 modifiers);
 			uint8				_ModifierKeysDown() const;
@@ -194,8 +196,10 @@ private:
 				// when the wheel went out last, on the input's clock and on
 				// the clock
 			uint8				fNotchesPassed;
-				// the axes of the frame under way whose notches went out
-				// with their hi-res units: 1 vertical, 2 horizontal
+			uint8				fNotchesKept;
+				// the axes of the frame under way whose notches are known,
+				// and those whose notches go on as they came: 1 vertical, 2
+				// horizontal
 };
 
 
