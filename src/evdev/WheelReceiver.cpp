@@ -9,20 +9,29 @@
 #include <stdlib.h>
 
 
+// Sums of units are formed in 64 bits: a made-up stream may send any int32.
+static int32
+Clamped(int64 units)
+{
+	return units > INT32_MAX ? INT32_MAX : units < -INT32_MAX ? -INT32_MAX
+		: (int32)units;
+}
+
+
 /*!	Of \a asked units, those applications are to see move now, when they
 	already see \a lead units more than was asked for: those the lead does
 	not cover, or, the other way, the lead taken back with them.
 */
 static int32
-Due(int32 asked, int32 lead)
+Due(int32 asked, int64 lead)
 {
 	if (asked == 0 || lead == 0)
 		return asked;
 	if ((asked > 0) == (lead > 0)) {
-		int32 paid = abs(asked) < abs(lead) ? asked : lead;
-		return asked - paid;
+		int64 paid = llabs(asked) < llabs(lead) ? asked : lead;
+		return Clamped(asked - paid);
 	}
-	return asked - lead;
+	return Clamped(asked - lead);
 }
 
 
@@ -33,10 +42,10 @@ Due(int32 asked, int32 lead)
 static int32
 Quiet(int32 asked, int32 ahead)
 {
-	int32 units = asked - ahead;
+	int64 units = (int64)asked - ahead;
 	if (asked >= 0)
-		return units < 0 ? 0 : units > asked ? asked : units;
-	return units > 0 ? 0 : units < asked ? asked : units;
+		return units < 0 ? 0 : units > asked ? asked : (int32)units;
+	return units > 0 ? 0 : units < asked ? asked : (int32)units;
 }
 
 
@@ -54,7 +63,7 @@ WheelReceiver::Reports(const int32 units[kAxisCount], bigtime_t time) const
 	if (_AtOnce(units, time))
 		return true;
 	for (int32 axis = 0; axis < kAxisCount; axis++) {
-		if (abs(fHeld[axis] + units[axis]) >= kUnitsReportedFromRest)
+		if (llabs((int64)fHeld[axis] + units[axis]) >= kUnitsReportedFromRest)
 			return true;
 	}
 	return false;
@@ -69,7 +78,7 @@ WheelReceiver::Plan(const int32 asked[kAxisCount],
 	// What applications see, less what was asked for.
 	int32 due[kAxisCount];
 	for (int32 axis = 0; axis < kAxisCount; axis++)
-		due[axis] = Due(asked[axis], ahead[axis] - fHeld[axis]);
+		due[axis] = Due(asked[axis], (int64)ahead[axis] - fHeld[axis]);
 
 	if (due[kVertical] == 0 && due[kHorizontal] == 0) {
 		for (int32 axis = 0; axis < kAxisCount; axis++)
@@ -98,7 +107,7 @@ WheelReceiver::Plan(const int32 asked[kAxisCount],
 		// An axis nothing is asked of lets libinput report what it holds
 		// there, which brings applications back where the wheel is.
 		_units[axis] = due[axis] != 0 || asked[axis] != 0
-			? due[axis] - fHeld[axis] : 0;
+			? Clamped((int64)due[axis] - fHeld[axis]) : 0;
 	}
 }
 
@@ -123,13 +132,14 @@ WheelReceiver::Sent(const int32 units[kAxisCount], bigtime_t time)
 		return;
 	if (!_AtOnce(units, time)) {
 		bool reported = false;
+		int64 held[kAxisCount];
 		for (int32 axis = 0; axis < kAxisCount; axis++) {
-			fHeld[axis] += units[axis];
-			if (abs(fHeld[axis]) >= kUnitsReportedFromRest)
+			held[axis] = (int64)fHeld[axis] + units[axis];
+			if (llabs(held[axis]) >= kUnitsReportedFromRest)
 				reported = true;
 		}
-		if (reported)
-			fHeld[kVertical] = fHeld[kHorizontal] = 0;
+		for (int32 axis = 0; axis < kAxisCount; axis++)
+			fHeld[axis] = reported ? 0 : (int32)held[axis];
 		fScrolling = reported;
 	}
 	fDirection = _Direction(units);

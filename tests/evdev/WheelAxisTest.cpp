@@ -305,6 +305,30 @@ TEST(WheelReceiverTest, ReportsWhatLibinputReportsAtOnce)
 }
 
 
+// A made-up stream may send any units at all: the sums stay in range (the
+// sanitizer build checks), and what libinput holds is reported.
+TEST(WheelReceiverTest, AnyUnitsAtAllAddUpWithinRange)
+{
+	WheelReceiver receiver;
+	int32 small[2] = { -48, 0 };
+	receiver.Sent(small, 0);
+	int32 huge[2] = { -INT32_MAX, INT32_MAX };
+	EXPECT_TRUE(receiver.Reports(huge, 1000));
+	int32 ahead[2] = { INT32_MAX, -INT32_MAX };
+	int32 units[2];
+	receiver.Plan(huge, ahead, 1000, units);
+	EXPECT_LT(units[0], -INT32_MAX + kUnitsReportedFromRest);
+	receiver.Sent(huge, 1000);
+	EXPECT_EQ(receiver.Held(WheelReceiver::kVertical), 0);
+
+	WheelAxis axis;
+	EXPECT_EQ(axis.Send(INT32_MAX, -INT32_MAX), INT32_MAX / 120);
+	EXPECT_EQ(axis.Ahead(), INT32_MAX);
+	EXPECT_EQ(axis.Passed(-(int64)INT32_MAX * 1024, 0),
+		-INT32_MAX) << "more notches than an int32 holds: as many as it does";
+}
+
+
 // Notches as the kernel counts them for its hi-res mice, whichever way the
 // wheel turns; a device's own notches kept while they stay in step.
 TEST(WheelAxisTest, NotchesAreTheUnitsSentInWholeNotches)
