@@ -68,6 +68,10 @@ public:
 	static	const bigtime_t		kDefaultEndingTime = 1000000;
 
 private:
+			void				_Work(bigtime_t now);
+			bool				_CanHandle() const;
+			const char*			_SleepFault(int timeout, bool inputWatched,
+									bool outputWatched) const;
 			void				_Write(bigtime_t now);
 			void				_Handle();
 			void				_Read();
