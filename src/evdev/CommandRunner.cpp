@@ -241,6 +241,20 @@ RunAs(const std::string& user, std::string* error)
 bool
 RunAs(const struct passwd& user, std::string* error)
 {
+	int count = 32;
+	std::vector<gid_t> groups(count);
+	while (getgrouplist(user.pw_name, user.pw_gid, groups.data(), &count)
+			< 0)
+		groups.resize(count);
+	groups.resize(count);
+	return RunAs(user, groups, error);
+}
+
+
+bool
+RunAs(const struct passwd& user, const std::vector<gid_t>& groups,
+	std::string* error)
+{
 	const struct passwd* entry = &user;
 	if (entry->pw_uid == 0) {
 		*error = "commands never run as root; name an ordinary user";
@@ -250,6 +264,15 @@ RunAs(const struct passwd& user, std::string* error)
 		*error = "commands never run with root's group, the group of \""
 			+ std::string(entry->pw_name) + "\"; name an ordinary user";
 		return false;
+	}
+
+	for (gid_t group : groups) {
+		if (group == 0) {
+			*error = "commands never run with root's group, and \""
+				+ std::string(entry->pw_name) + "\" is a member of it "
+				"(group 0); name an ordinary user";
+			return false;
+		}
 	}
 
 	Account account;
@@ -263,13 +286,8 @@ RunAs(const struct passwd& user, std::string* error)
 		return false;
 	}
 
-	int count = 32;
-	account.groups.resize(count);
-	while (getgrouplist(entry->pw_name, entry->pw_gid, account.groups.data(),
-			&count) < 0) {
-		account.groups.resize(count);
-	}
-	account.groups.resize(count);
+	// The command has the user's groups and no others, root's least.
+	account.groups = groups;
 
 	std::string shell = "/bin/sh";
 	account.environment = {

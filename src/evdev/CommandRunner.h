@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 
 /*!	The shell commands of chords, as the frontend runs them in place of the
@@ -38,11 +39,15 @@ void			SetReporter(Reporter reporter);
 // Called with a line for each command not started or that failed to start.
 void			SetLogger(Reporter logger);
 
-// From now on commands run as \a user; refused (false, with a reason) for
-// root, a user whose group is root's, a user unknown to the system, or
-// another user when the process cannot change to them.
+// From now on commands run as \a user, with the user's groups and no
+// others; refused (false, with a reason) for root, a user of root's group
+// (primary or supplementary), a user unknown to the system, or another user
+// when the process cannot change to them.
 bool			RunAs(const std::string& user, std::string* error);
 bool			RunAs(const struct passwd& user, std::string* error);
+// The same with the user's groups given, as getgrouplist() gives them.
+bool			RunAs(const struct passwd& user,
+					const std::vector<gid_t>& groups, std::string* error);
 
 void			Run(const char* command);
 

@@ -142,6 +142,18 @@ Describe(int fd)
 int
 main(int argc, char** argv)
 {
+	// The signals the loop answers wait from the start until it runs: a
+	// SIGHUP or SIGTERM while the options are read or the settings loaded
+	// must not end the program as their default does.
+	sigset_t signals;
+	sigemptyset(&signals);
+	sigaddset(&signals, SIGHUP);
+	sigaddset(&signals, SIGTERM);
+	sigaddset(&signals, SIGINT);
+	sigaddset(&signals, SIGUSR1);
+	sigprocmask(SIG_BLOCK, &signals, NULL);
+	signal(SIGPIPE, SIG_IGN);
+
 	CLI::App app(kDescription, kName);
 
 	std::string settingsPath;
@@ -250,14 +262,6 @@ main(int argc, char** argv)
 		gLog.Say(line);
 	});
 
-	signal(SIGPIPE, SIG_IGN);
-	sigset_t signals;
-	sigemptyset(&signals);
-	sigaddset(&signals, SIGHUP);
-	sigaddset(&signals, SIGTERM);
-	sigaddset(&signals, SIGINT);
-	sigaddset(&signals, SIGUSR1);
-	sigprocmask(SIG_BLOCK, &signals, NULL);
 	int signalFD = signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK);
 	if (signalFD < 0) {
 		gLog.Say(std::string("cannot watch for signals: ") + strerror(errno));

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -20,6 +21,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,6 +73,14 @@ TEST(CommandRunner, RefusesRootRootsGroupAndUnknownUsers)
 	EXPECT_FALSE(CommandRunner::RunAs(wheel, &error));
 	EXPECT_EQ(error, "commands never run with root's group, the group of "
 		"\"operator\"; name an ordinary user");
+
+	// Nor one whose primary group is not root's but who is a member of it.
+	struct passwd member = wheel;
+	member.pw_name = (char*)"admin";
+	member.pw_gid = 1234;
+	EXPECT_FALSE(CommandRunner::RunAs(member, { 1234, 27, 0 }, &error));
+	EXPECT_EQ(error, "commands never run with root's group, and \"admin\" "
+		"is a member of it (group 0); name an ordinary user");
 }
 
 
@@ -102,7 +113,7 @@ TEST(CommandRunner, RunsAsTheUserDetachedWithNothingOfOurs)
 	std::string command = "a=$(readlink /proc/$$/fd/0); "
 		"b=$(readlink /proc/$$/fd/1); c=$(readlink /proc/$$/fd/2); "
 		"n=$(ls -l /proc/$$/fd | grep -c secret); "
-		"{ id -u; echo \"$HOME\"; echo \"$PATH\"; "
+		"{ id -u; id -G; echo \"$HOME\"; echo \"$PATH\"; "
 		"ps -o sid= -p $$ | tr -d ' '; echo $a; echo $b; echo $c; echo $n; } "
 		"> " + out + ".part; mv " + out + ".part " + out + "; sleep 1; "
 		"touch " + done;
@@ -112,8 +123,9 @@ TEST(CommandRunner, RunsAsTheUserDetachedWithNothingOfOurs)
 	close(secretFD);
 
 	std::istringstream lines(ReadFile(out));
-	std::string uid, home, path, session, in, output, errors, count;
+	std::string uid, groups, home, path, session, in, output, errors, count;
 	std::getline(lines, uid);
+	std::getline(lines, groups);
 	std::getline(lines, home);
 	std::getline(lines, path);
 	std::getline(lines, session);
@@ -122,6 +134,19 @@ TEST(CommandRunner, RunsAsTheUserDetachedWithNothingOfOurs)
 	std::getline(lines, errors);
 	std::getline(lines, count);
 	EXPECT_EQ(uid, std::to_string(nobody->pw_uid));
+	// The user's groups, none of ours (root's).
+	int groupCount = 64;
+	std::vector<gid_t> userGroups(groupCount);
+	ASSERT_GE(getgrouplist(nobody->pw_name, nobody->pw_gid, userGroups.data(),
+		&groupCount), 0);
+	std::set<std::string> expectedGroups;
+	for (int i = 0; i < groupCount; i++)
+		expectedGroups.insert(std::to_string(userGroups[i]));
+	std::istringstream groupWords(groups);
+	std::set<std::string> commandGroups(
+		std::istream_iterator<std::string>(groupWords),
+		(std::istream_iterator<std::string>()));
+	EXPECT_EQ(commandGroups, expectedGroups) << groups;
 	EXPECT_EQ(home, nobody->pw_dir);
 	EXPECT_EQ(path, "/usr/local/bin:/usr/bin:/bin");
 	EXPECT_NE(session, std::to_string(getsid(0)));

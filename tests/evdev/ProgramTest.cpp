@@ -258,6 +258,43 @@ TEST_F(ProgramTest, SighupReadsTheSettingsAgainAndKeepsThemWhenBad)
 }
 
 
+// SIGHUP, SIGTERM and SIGINT as the settings file is opened at start, long
+// before the loop runs: they wait for it, and none ends the program as the
+// signal's default would.
+TEST_F(ProgramTest, SignalsAtStartWaitForTheLoop)
+{
+	for (int signal : { SIGHUP, SIGTERM, SIGINT }) {
+		std::string path = WriteSettings("s.json", "{\"factorY\": [1, 1]}");
+		std::string raise = std::to_string(signal) + ":" + path;
+		const char* sanitizer = getenv("ASAN_OPTIONS");
+		std::string options = std::string(sanitizer != NULL ? sanitizer : "")
+			+ ":verify_asan_link_order=0";
+		setenv("LD_PRELOAD", TANDEMIX_RAISE_ON_OPEN, 1);
+		setenv("TANDEMIX_RAISE_ON_OPEN", raise.c_str(), 1);
+		setenv("ASAN_OPTIONS", options.c_str(), 1);
+		RunningProgram program(Command({ "-c", path }));
+		unsetenv("LD_PRELOAD");
+		unsetenv("TANDEMIX_RAISE_ON_OPEN");
+		if (sanitizer != NULL)
+			setenv("ASAN_OPTIONS", sanitizer, 1);
+		else
+			unsetenv("ASAN_OPTIONS");
+
+		if (signal == SIGHUP) {
+			EXPECT_TRUE(program.WaitForError("read " + path + " again"))
+				<< program.Errors();
+			program.Write(StreamRecords("REL_WHEEL -1"));
+			EXPECT_EQ(StreamText(program.ReadRecords(3)),
+				"REL_WHEEL -1, REL_WHEEL_HI_RES -120");
+			program.CloseInput();
+		}
+		EXPECT_EQ(program.Wait(), 0) << signal << ": " << program.Errors();
+		EXPECT_NE(program.Errors().find("tandemix-evdev: version "),
+			std::string::npos) << signal << ": " << program.Errors();
+	}
+}
+
+
 TEST_F(ProgramTest, EndsLettingGoOfEverythingDown)
 {
 	for (int signal : { 0, SIGTERM, SIGINT }) {
