@@ -328,6 +328,11 @@ EventLoop::_HandleSignals(bigtime_t now)
 				_End(now);
 				break;
 
+			case SIGCHLD:
+				if (fChildHandler)
+					fChildHandler();
+				break;
+
 			case SIGUSR1:
 				if (fActivity != NULL) {
 					fActivity->SetDetail(!fActivity->Detail());

@@ -151,6 +151,7 @@ main(int argc, char** argv)
 	sigaddset(&signals, SIGTERM);
 	sigaddset(&signals, SIGINT);
 	sigaddset(&signals, SIGUSR1);
+	sigaddset(&signals, SIGCHLD);
 	sigprocmask(SIG_BLOCK, &signals, NULL);
 	signal(SIGPIPE, SIG_IGN);
 
@@ -297,6 +298,9 @@ main(int argc, char** argv)
 		activity.SetDetail(verbosity > 1);
 		loop.SetActivity(&activity);
 	}
+	// Commands that ended are forgotten, and those that failed said, as
+	// soon as they end.
+	loop.SetChildHandler(&CommandRunner::Reap);
 	loop.SetReloader([&settingsPath, &error]() {
 		if (settingsPath.empty()) {
 			gLog.Say("SIGHUP: no settings file to read again (no -c)");

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -408,6 +409,27 @@ TEST_F(ProgramTest, ShellCommandsAreOnlyReportedByDefault)
 	EXPECT_EQ(program.Wait(), 0);
 	EXPECT_EQ(AfterStart(program.Errors()), "tandemix-evdev: would run (no "
 		"--commands-as): beep\n");
+}
+
+
+// A chord's command whose program is missing is said as soon as it ended,
+// with the command and why.
+TEST_F(ProgramTest, AFailedCommandIsSaid)
+{
+	struct passwd* user = geteuid() == 0 ? getpwnam("nobody")
+		: getpwuid(geteuid());
+	if (user == NULL)
+		GTEST_SKIP() << "no user to run commands as";
+	std::string path = CommandSettings(1, "no-such-program-here");
+	RunningProgram program(Command({ "-c", path, "--commands-as",
+		user->pw_name }));
+	program.Write(StreamRecords("BTN_LEFT 1 | BTN_RIGHT 1 | BTN_RIGHT 0 | "
+		"BTN_LEFT 0"));
+	EXPECT_TRUE(program.WaitForError("tandemix-evdev: command failed: exit "
+		"status 127 (no such program): no-such-program-here\n"))
+		<< program.Errors();
+	program.CloseInput();
+	EXPECT_EQ(program.Wait(), 0);
 }
 
 
