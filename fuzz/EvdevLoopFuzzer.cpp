@@ -399,7 +399,14 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			case 11:
 			{
 				// A button held and another clicked under it, many times:
-				// the chord's command each time.
+				// the chord's command each time; with bit 7 of the last
+				// byte, every chord's command clicks many times.
+				if ((op[3] & 0x80) != 0) {
+					for (int chord = 0; chord < 9; chord++) {
+						snprintf(gSettings.cmd[chord], kCommandSize,
+							"SECONDARY_MOUSE_BUTTON %d", 9 + op[3] % 8);
+					}
+				}
 				static const uint16 kButtons[] = { BTN_LEFT, BTN_RIGHT,
 					BTN_MIDDLE };
 				uint16 held = kButtons[op[1] % 3];

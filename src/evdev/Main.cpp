@@ -13,6 +13,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
@@ -102,6 +103,34 @@ LoadSettings(const std::string& path, std::string* error)
 		gLog.Say(warning);
 	gSettings = settings;
 	return true;
+}
+
+
+/*!	With --commands-as the settings file says what runs as that user, so
+	anyone who can change it can run commands as them: a file that users
+	other than root, the program's own and that user can write gets a
+	warning, at start and at each reload.
+*/
+static void
+WarnIfOthersCanChange(const std::string& path, const std::string& user)
+{
+	struct passwd* entry = getpwnam(user.c_str());
+	struct stat info;
+	if (entry == NULL || stat(path.c_str(), &info) != 0)
+		return;
+	bool owner = info.st_uid == 0 || info.st_uid == geteuid()
+		|| info.st_uid == entry->pw_uid;
+	bool group = (info.st_mode & S_IWGRP) == 0 || info.st_gid == 0;
+	if (owner && group && (info.st_mode & S_IWOTH) == 0)
+		return;
+
+	char details[96];
+	snprintf(details, sizeof(details), "mode %04o, owner %u, group %u",
+		(unsigned)(info.st_mode & 07777), (unsigned)info.st_uid,
+		(unsigned)info.st_gid);
+	gLog.Say(path + ": warning: users other than root and " + user
+		+ " can change this file (" + details + "), and its shell commands "
+		"run as " + user + "; let root alone write it");
 }
 
 
@@ -246,6 +275,8 @@ main(int argc, char** argv)
 		gLog.Drain(1000);
 		return kBadUsage;
 	}
+	if (!commandsUser.empty() && !settingsPath.empty())
+		WarnIfOthersCanChange(settingsPath, commandsUser);
 	if (check || !checkDevice.empty()) {
 		int status = 0;
 		if (!checkDevice.empty()
@@ -301,14 +332,16 @@ main(int argc, char** argv)
 	// Commands that ended are forgotten, and those that failed said, as
 	// soon as they end.
 	loop.SetChildHandler(&CommandRunner::Reap);
-	loop.SetReloader([&settingsPath, &error]() {
+	loop.SetReloader([&settingsPath, &commandsUser, &error]() {
 		if (settingsPath.empty()) {
 			gLog.Say("SIGHUP: no settings file to read again (no -c)");
 			return;
 		}
-		if (LoadSettings(settingsPath, &error))
+		if (LoadSettings(settingsPath, &error)) {
+			if (!commandsUser.empty())
+				WarnIfOthersCanChange(settingsPath, commandsUser);
 			gLog.Say("read " + settingsPath + " again");
-		else
+		} else
 			gLog.Say("keeping the settings in use: " + error);
 	});
 

@@ -433,6 +433,47 @@ TEST_F(ProgramTest, AFailedCommandIsSaid)
 }
 
 
+// With --commands-as, a settings file that others can change would let
+// them run commands as that user: a warning at start and at each reload.
+TEST_F(ProgramTest, SettingsOthersCanChangeAreWarnedOfWithCommandsAs)
+{
+	struct passwd* user = geteuid() == 0 ? getpwnam("nobody")
+		: getpwuid(geteuid());
+	if (user == NULL)
+		GTEST_SKIP() << "no user to run commands as";
+	std::string name = user->pw_name;
+	std::string path = WriteSettings("s.json", "{\"factorY\": [1, 1]}");
+	std::string warning = path + ": warning: users other than root and "
+		+ name + " can change this file";
+
+	ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+	RunningProgram quiet(Command({ "-c", path, "--commands-as", name }));
+	quiet.CloseInput();
+	EXPECT_EQ(quiet.Wait(), 0);
+	EXPECT_EQ(quiet.Errors().find(warning), std::string::npos)
+		<< quiet.Errors();
+
+	ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+	RunningProgram program(Command({ "-c", path, "--commands-as", name }));
+	EXPECT_TRUE(program.WaitForError(warning + " (mode 0666")) << program.Errors();
+	program.Signal(SIGHUP);
+	ASSERT_TRUE(program.WaitForError("again"));
+	program.CloseInput();
+	EXPECT_EQ(program.Wait(), 0);
+	size_t first = program.Errors().find(warning);
+	ASSERT_NE(first, std::string::npos);
+	EXPECT_NE(program.Errors().find(warning, first + 1), std::string::npos)
+		<< program.Errors();
+
+	// Without --commands-as nothing in it runs as anyone: no warning.
+	RunningProgram plain(Command({ "-c", path }));
+	plain.CloseInput();
+	EXPECT_EQ(plain.Wait(), 0);
+	EXPECT_EQ(plain.Errors().find("warning"), std::string::npos)
+		<< plain.Errors();
+}
+
+
 TEST_F(ProgramTest, ControlCharactersInMessagesAreEscaped)
 {
 	std::string path = CommandSettings(1, "echo a\ntandemix-evdev: forged\x1b[2J");
