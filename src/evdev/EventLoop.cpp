@@ -16,6 +16,8 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <new>
+
 #include "ActivityLog.h"
 #include "MessageLog.h"
 #include "Pipeline.h"
@@ -82,7 +84,10 @@ EventLoop::Step(int maxWait)
 
 	bigtime_t now = fClock();
 	_Work(now);
-	_NoteDroppedGaps(now);
+	try {
+		_NoteDroppedGaps(now);
+	} catch (const std::bad_alloc&) {
+	}
 	fLog->Flush();
 	if (_IsOver(now)) {
 		_Close(now);
@@ -317,31 +322,43 @@ EventLoop::_HandleSignals(bigtime_t now)
 		if (bytes != (ssize_t)sizeof(info))
 			return;
 
-		switch (info.ssi_signo) {
-			case SIGHUP:
-				if (fReloader)
-					fReloader();
-				break;
-
-			case SIGTERM:
-			case SIGINT:
-				_End(now);
-				break;
-
-			case SIGCHLD:
-				if (fChildHandler)
-					fChildHandler();
-				break;
-
-			case SIGUSR1:
-				if (fActivity != NULL) {
-					fActivity->SetDetail(!fActivity->Detail());
-					fLog->Say(fActivity->Detail()
-						? "SIGUSR1: a line a frame from now on"
-						: "SIGUSR1: a summary a second from now on");
-				}
-				break;
+		// What a signal cannot do for want of memory is left undone; the
+		// loop goes on.
+		try {
+			_HandleSignal(info.ssi_signo, now);
+		} catch (const std::bad_alloc&) {
 		}
+	}
+}
+
+
+void
+EventLoop::_HandleSignal(uint32 signal, bigtime_t now)
+{
+	switch (signal) {
+		case SIGHUP:
+			if (fReloader)
+				fReloader();
+			break;
+
+		case SIGTERM:
+		case SIGINT:
+			_End(now);
+			break;
+
+		case SIGCHLD:
+			if (fChildHandler)
+				fChildHandler();
+			break;
+
+		case SIGUSR1:
+			if (fActivity != NULL) {
+				fActivity->SetDetail(!fActivity->Detail());
+				fLog->Say(fActivity->Detail()
+					? "SIGUSR1: a line a frame from now on"
+					: "SIGUSR1: a summary a second from now on");
+			}
+			break;
 	}
 }
 

@@ -80,6 +80,7 @@ private:
 			void				_Handle();
 			void				_Read();
 			void				_HandleSignals(bigtime_t now);
+			void				_HandleSignal(uint32 signal, bigtime_t now);
 			void				_EndInput();
 			void				_End(bigtime_t now);
 			bool				_IsOver(bigtime_t now);
