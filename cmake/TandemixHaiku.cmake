@@ -42,9 +42,10 @@ function(tandemix_haiku_find_system_libraries)
 	set(developLib /boot/system/develop/lib)
 	find_file(TANDEMIX_HAIKU_INPUT_SERVER input_server
 		PATHS /boot/system/servers NO_DEFAULT_PATH)
-	find_library(TANDEMIX_HAIKU_LIBBE be PATHS ${developLib} NO_DEFAULT_PATH)
-	find_library(TANDEMIX_HAIKU_LIBROOT root PATHS ${developLib}
+	find_library(TANDEMIX_HAIKU_LIBBE be PATHS ${developLib} /boot/system/lib
 		NO_DEFAULT_PATH)
+	find_library(TANDEMIX_HAIKU_LIBROOT root PATHS ${developLib}
+		/boot/system/lib NO_DEFAULT_PATH)
 	foreach(variable TANDEMIX_HAIKU_INPUT_SERVER TANDEMIX_HAIKU_LIBBE
 			TANDEMIX_HAIKU_LIBROOT)
 		if(NOT ${variable})
@@ -62,6 +63,9 @@ function(tandemix_haiku_find_system_libraries)
 		set_target_properties(${name} PROPERTIES
 			IMPORTED_LOCATION "${${variable}}")
 	endforeach()
+	# As the libraries built from Haiku's sources are linked: libbe against
+	# libroot, which keeps libroot after libbe on the add-on's link line.
+	set_target_properties(be PROPERTIES INTERFACE_LINK_LIBRARIES root)
 
 	set(glue)
 	foreach(file crti.o crtbeginS.o init_term_dyn.o crtendS.o crtn.o libgcc.a)
