@@ -457,7 +457,9 @@ TEST_F(SessionTest, FailuresAreSaidOnceACommandWithWhy)
 TEST_F(SessionTest, AtMostAFewRunAtOnce)
 {
 	std::string go = fFolder + "/go";
-	std::string wait = "while [ ! -e " + go + " ]; do sleep 0.02; done";
+	// They also end when the folder goes, should the test stop early.
+	std::string wait = "while [ ! -e " + go + " ] && [ -d " + fFolder
+		+ " ]; do sleep 0.02; done";
 	for (int i = 0; i < CommandRunner::kMaxRunning; i++)
 		CommandRunner::Run(wait.c_str());
 	EXPECT_EQ(CommandRunner::CountRunning(), CommandRunner::kMaxRunning);
