@@ -10,6 +10,8 @@
 
 #include <stdio.h>
 
+#include <new>
+
 
 ActivityLog::ActivityLog(MessageLog* log)
 	:
@@ -28,11 +30,15 @@ ActivityLog::FrameHandled(const InputRecord* in, size_t inCount,
 	const InputRecord* out, size_t outCount)
 {
 	if (fDetail) {
-		std::string line = "in ";
-		line += inCount > 0 ? Describe(in, inCount) : "(end)";
-		line += " -> out ";
-		line += outCount > 0 ? Describe(out, outCount) : "nothing";
-		fLog->Say(line);
+		// A line that cannot be made for want of memory is left out.
+		try {
+			std::string line = "in ";
+			line += inCount > 0 ? Describe(in, inCount) : "(end)";
+			line += " -> out ";
+			line += outCount > 0 ? Describe(out, outCount) : "nothing";
+			fLog->Say(line);
+		} catch (const std::bad_alloc&) {
+		}
 		return;
 	}
 	if (inCount > 0)

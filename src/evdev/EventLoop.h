@@ -28,8 +28,9 @@ class Pipeline;
 	SIGHUP calls the reloader. SIGTERM and SIGINT end the input as its end
 	does (everything down is let go) and the program within the ending time,
 	whatever its output does: the output is written as far as it takes it.
-	SIGUSR1 turns the activity log's detail on and off. What the pipeline
-	has due without input is done when it is due.
+	SIGUSR1 turns the activity log's detail on and off. SIGCHLD calls the
+	child handler. What the pipeline has due without input is done when it
+	is due.
 
 	The signals come from a descriptor of struct signalfd_siginfo records:
 	a signalfd, or a pipe that a test writes such records into.
@@ -48,6 +49,9 @@ public:
 			void				SetSignals(int fd) { fSignals = fd; }
 			void				SetReloader(Handler reloader)
 									{ fReloader = reloader; }
+			// Called on SIGCHLD: a command started has ended.
+			void				SetChildHandler(Handler handler)
+									{ fChildHandler = handler; }
 			void				SetActivity(ActivityLog* activity);
 			// The steady clock in microseconds (by default CLOCK_MONOTONIC).
 			void				SetClock(Clock clock) { fClock = clock; }
@@ -69,10 +73,15 @@ public:
 	static	const bigtime_t		kDefaultEndingTime = 1000000;
 
 private:
+			void				_Work(bigtime_t now);
+			bool				_CanHandle() const;
+			const char*			_SleepFault(int timeout, bool inputWatched,
+									bool outputWatched) const;
 			void				_Write(bigtime_t now);
 			void				_Handle();
 			void				_Read();
 			void				_HandleSignals(bigtime_t now);
+			void				_HandleSignal(uint32 signal, bigtime_t now);
 			void				_EndInput();
 			void				_End(bigtime_t now);
 			bool				_IsOver(bigtime_t now);
@@ -85,6 +94,7 @@ private:
 			MessageLog*			fLog;
 			ActivityLog*		fActivity;
 			Handler				fReloader;
+			Handler				fChildHandler;
 			Clock				fClock;
 
 			int					fInput;

@@ -13,6 +13,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
@@ -106,6 +107,34 @@ LoadSettings(const std::string& path, std::string* error)
 }
 
 
+/*!	With --commands-as the settings file says what runs as that user, so
+	anyone who can change it can run commands as them: a file that users
+	other than root, the program's own and that user can write gets a
+	warning, at start and at each reload.
+*/
+static void
+WarnIfOthersCanChange(const std::string& path, const std::string& user)
+{
+	struct passwd* entry = getpwnam(user.c_str());
+	struct stat info;
+	if (entry == NULL || stat(path.c_str(), &info) != 0)
+		return;
+	bool owner = info.st_uid == 0 || info.st_uid == geteuid()
+		|| info.st_uid == entry->pw_uid;
+	bool group = (info.st_mode & S_IWGRP) == 0 || info.st_gid == 0;
+	if (owner && group && (info.st_mode & S_IWOTH) == 0)
+		return;
+
+	char details[96];
+	snprintf(details, sizeof(details), "mode %04o, owner %u, group %u",
+		(unsigned)(info.st_mode & 07777), (unsigned)info.st_uid,
+		(unsigned)info.st_gid);
+	gLog.Say(path + ": warning: users other than root and " + user
+		+ " can change this file (" + details + "), and its shell commands "
+		"run as " + user + "; let root alone write it");
+}
+
+
 /*!	Milliseconds in decimal, leading zeros and all: "030" is 30, not 24. */
 static std::string
 CheckClickGap(const std::string& text)
@@ -160,6 +189,19 @@ Describe(int fd)
 int
 main(int argc, char** argv)
 {
+	// The signals the loop answers wait from the start until it runs: a
+	// SIGHUP or SIGTERM while the options are read or the settings loaded
+	// must not end the program as their default does.
+	sigset_t signals;
+	sigemptyset(&signals);
+	sigaddset(&signals, SIGHUP);
+	sigaddset(&signals, SIGTERM);
+	sigaddset(&signals, SIGINT);
+	sigaddset(&signals, SIGUSR1);
+	sigaddset(&signals, SIGCHLD);
+	sigprocmask(SIG_BLOCK, &signals, NULL);
+	signal(SIGPIPE, SIG_IGN);
+
 	CLI::App app(kDescription, kName);
 
 	std::string settingsPath;
@@ -265,6 +307,8 @@ main(int argc, char** argv)
 		gLog.Drain(1000);
 		return kBadUsage;
 	}
+	if (!commandsUser.empty() && !settingsPath.empty())
+		WarnIfOthersCanChange(settingsPath, commandsUser);
 	if (check || !checkDevice.empty()) {
 		int status = 0;
 		if (!checkDevice.empty()
@@ -282,14 +326,6 @@ main(int argc, char** argv)
 		gLog.Say(line);
 	});
 
-	signal(SIGPIPE, SIG_IGN);
-	sigset_t signals;
-	sigemptyset(&signals);
-	sigaddset(&signals, SIGHUP);
-	sigaddset(&signals, SIGTERM);
-	sigaddset(&signals, SIGINT);
-	sigaddset(&signals, SIGUSR1);
-	sigprocmask(SIG_BLOCK, &signals, NULL);
 	int signalFD = signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK);
 	if (signalFD < 0) {
 		gLog.Say(std::string("cannot watch for signals: ") + strerror(errno));
@@ -327,14 +363,19 @@ main(int argc, char** argv)
 		activity.SetDetail(verbosity > 1);
 		loop.SetActivity(&activity);
 	}
-	loop.SetReloader([&settingsPath, &error]() {
+	// Commands that ended are forgotten, and those that failed said, as
+	// soon as they end.
+	loop.SetChildHandler(&CommandRunner::Reap);
+	loop.SetReloader([&settingsPath, &commandsUser, &error]() {
 		if (settingsPath.empty()) {
 			gLog.Say("SIGHUP: no settings file to read again (no -c)");
 			return;
 		}
-		if (LoadSettings(settingsPath, &error))
+		if (LoadSettings(settingsPath, &error)) {
+			if (!commandsUser.empty())
+				WarnIfOthersCanChange(settingsPath, commandsUser);
 			gLog.Say("read " + settingsPath + " again");
-		else
+		} else
 			gLog.Say("keeping the settings in use: " + error);
 	});
 

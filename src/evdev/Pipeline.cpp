@@ -11,6 +11,8 @@
 
 #include <math.h>
 
+#include <new>
+
 #include "Settings.h"
 
 
@@ -51,7 +53,8 @@ Pipeline::Pipeline(OutputQueue* output)
 	fObserver(NULL),
 	fClock(NULL),
 	fWheelSpeed(1),
-	fButtonsBefore(0)
+	fButtonsBefore(0),
+	fFramesDropped(0)
 {
 	fModel.AddFilter(&fFilter);
 	fTranslator.SetPointer(fModel.Pointer());
@@ -88,8 +91,44 @@ Pipeline::SetObserver(PipelineObserver* observer)
 }
 
 
+/*!	A failed allocation anywhere in handling a record drops the frame under
+	way, and everything the output holds down is let go: nothing stays
+	down, and the frames after it are handled as ever.
+*/
 void
 Pipeline::Process(const InputRecord& given)
+{
+	try {
+		_Process(given);
+	} catch (const std::bad_alloc&) {
+		_Recover();
+	}
+}
+
+
+void
+Pipeline::_Recover()
+{
+	fFramesDropped++;
+	try {
+		fLog.clear();
+		fFramer.NextFrame();
+		fKeptClick.Cancel();
+		fTranslator.ReleaseAll();
+	} catch (const std::bad_alloc&) {
+	}
+	if (fWarn) {
+		try {
+			fWarn("a frame was dropped for want of memory, and everything "
+				"down let go");
+		} catch (const std::bad_alloc&) {
+		}
+	}
+}
+
+
+void
+Pipeline::_Process(const InputRecord& given)
 {
 	// Only keys have values to put right.
 	if (given.type != EV_KEY) {
@@ -118,7 +157,7 @@ Pipeline::_Add(const InputRecord& record)
 			std::vector<InputRecord> records;
 			fFramer.TakeResync(&records);
 			for (const InputRecord& resync : records)
-				Process(resync);
+				_Process(resync);
 			break;
 		}
 
@@ -141,13 +180,25 @@ Pipeline::_Add(const InputRecord& record)
 void
 Pipeline::Finish()
 {
-	if (fFramer.Finish()) {
-		_HandleFrame(fFramer.Current());
-		fFramer.NextFrame();
+	try {
+		if (fFramer.Finish()) {
+			_HandleFrame(fFramer.Current());
+			fFramer.NextFrame();
+		}
+	} catch (const std::bad_alloc&) {
+		fFramesDropped++;
 	}
-	fKeptClick.Cancel();
-	fTranslator.ReleaseAll();
-	_Observe(NULL, 0);
+	try {
+		fKeptClick.Cancel();
+		fTranslator.ReleaseAll();
+		_Observe(NULL, 0);
+	} catch (const std::bad_alloc&) {
+		// What went out of the releases goes as far as it went.
+		try {
+			fTranslator.ReleaseAll();
+		} catch (const std::bad_alloc&) {
+		}
+	}
 }
 
 
@@ -175,8 +226,12 @@ Pipeline::Tick()
 	bigtime_t now = fClock();
 	if (now < due)
 		return;
-	fTranslator.TakeBackWheelAt(now);
-	_Observe(NULL, 0);
+	try {
+		fTranslator.TakeBackWheelAt(now);
+		_Observe(NULL, 0);
+	} catch (const std::bad_alloc&) {
+		_Recover();
+	}
 }
 
 

@@ -158,8 +158,9 @@ finish() {
 	[ -z "$virtual" ] || gone "$mouseName" virtual \
 		|| echo "virtual device left" >>"$out/after.txt"
 	sleep 0.3
-	# By the program's name, not its command line: a process of this very
-	# pipeline may show another's command line while it starts.
+	# Matched on the process name, not its command line: a shell of this
+	# pipeline that has forked but not yet become grep or awk still shows
+	# the script's own arguments, which once matched the pattern.
 	ps -o pid,comm,args \
 		| awk '$2 ~ /^(tandemix-evdev|interception|uinput|mux)$/' \
 		| sed 's/^/process left: /' >>"$out/after.txt"
