@@ -28,12 +28,14 @@
 #include "CommandRunner.h"
 #include "DeviceDescription.h"
 #include "EventLoop.h"
+#include "LinuxExplain.h"
 #include "MessageLog.h"
 #include "OutputQueue.h"
 #include "Pipeline.h"
 #include "Settings.h"
 #include "SettingsJson.h"
 #include "SteadyClock.h"
+#include "WriteAll.h"
 
 
 static const int kBadUsage = 2;
@@ -153,6 +155,7 @@ main(int argc, char** argv)
 	int verbosity = 0;
 	bool check = false;
 	std::string checkDevice;
+	bool explain = false;
 
 	app.add_option("-c,--config", settingsPath, "A settings file (JSON, "
 		"as tandemix-replay --settings reads it); without one, the built-in "
@@ -184,9 +187,13 @@ main(int argc, char** argv)
 	app.add_flag("--check", check, "Check the options and the settings file "
 		"and exit (status 0 when they are fit), as a job does before it "
 		"grabs a device");
-	app.add_option("--check-device", checkDevice, "--check, and check that "
-		"this device description for uinput -c is there and describes a "
-		"mouse (REL_X and REL_Y)");
+	app.add_option("--check-device", checkDevice, "Check as --check does, "
+		"and that this device description for uinput -c is there and "
+		"describes a mouse (REL_X and REL_Y)");
+	app.add_flag("--explain", explain, "Print what the settings do as this "
+		"program runs them with these options, chord by chord (the buttons "
+		"as evdev names them, key strokes as the keys they press, whether "
+		"shell commands run), with warnings about likely mistakes, and exit");
 	app.add_flag("-v,--verbose", verbosity, "A summary a second on standard "
 		"error of the frames that came in and the records that went out; "
 		"given twice, a line a frame with those records (SIGUSR1 turns that "
@@ -233,6 +240,24 @@ main(int argc, char** argv)
 		gLog.Drain(1000);
 		return kBadUsage;
 	}
+	TranslatorOptions options;
+	options.hiRes = hiRes == "on";
+	options.gap = (bigtime_t)atoi(clickGapText.c_str()) * 1000;
+	options.clipboardKeys = clipboard == "keys";
+	options.middleClick = middleClick == "on";
+
+	if (explain) {
+		std::string text = ExplainSettings(gSettings,
+			LinuxExplainWords(options, commandsUser));
+		int status = 0;
+		if (!WriteAll(output, text.data(), text.size())) {
+			gLog.Say(std::string("cannot write the explanation: ")
+				+ strerror(errno));
+			status = kFailure;
+		}
+		gLog.Drain(1000);
+		return status;
+	}
 	if (check || !checkDevice.empty()) {
 		int status = 0;
 		if (!checkDevice.empty()
@@ -264,12 +289,6 @@ main(int argc, char** argv)
 		gLog.Drain(1000);
 		return kFailure;
 	}
-
-	TranslatorOptions options;
-	options.hiRes = hiRes == "on";
-	options.gap = (bigtime_t)atoi(clickGapText.c_str()) * 1000;
-	options.clipboardKeys = clipboard == "keys";
-	options.middleClick = middleClick == "on";
 
 	OutputQueue queue;
 	Pipeline pipeline(&queue);

@@ -51,6 +51,8 @@ public:
 			bool				WaitForError(const std::string& text,
 									int timeout = 5000);
 			const std::string&	Errors() const { return fErrors; }
+			// Its standard output as the bytes it wrote (a text, say).
+			const std::string&	Output() const { return fOutputBytes; }
 
 			// Waits for the program to end, reading what it still writes;
 			// returns its exit status, or -1 if it did not end in time.

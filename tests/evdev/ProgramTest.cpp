@@ -227,6 +227,48 @@ TEST_F(ProgramTest, CheckSaysWhetherAJobMayGrab)
 }
 
 
+// --explain says on standard output what the settings do as the program runs
+// them, with its options; the settings' warnings go to standard error, and a
+// bad file stops it as it stops the program.
+TEST_F(ProgramTest, ExplainSaysWhatTheSettingsDoWithTheOptions)
+{
+	std::string path = WriteSettings("s.json", "{\"cmd\": [\"ctrl+w\", "
+		"\"beep\", \"KEY_CONTROL__53_4_1_4_\\u0004\", "
+		"\"SECONDARY_MOUSE_BUTTON\", \"\", \"\", \"TERTIARY_MOUSE_BUTTON\", "
+		"\"\", \"SYSMSG_PASTE\"], \"swallowclick\": [false, false, true, "
+		"false, true, true, true, true, false]}");
+	RunningProgram program(Command({ "-c", path, "--clipboard", "keys",
+		"--explain" }));
+	EXPECT_EQ(program.Wait(), 0);
+	const std::string& text = program.Output();
+	for (const char* line : {
+			"  chord 0: BTN_LEFT alone\n    command \"ctrl+w\"\n    shell "
+				"command: ctrl+w; not run: without --commands-as USER",
+			"    warning: looks like the shortcut Control+W",
+			"    swallowed (swallowclick[2]): the press is dropped and the "
+				"command never runs; set swallowclick[2] to false to run it\n",
+			"  chord 8: BTN_MIDDLE held, BTN_RIGHT added\n    command "
+				"\"SYSMSG_PASTE\"\n    paste: presses KEY_PASTE (--clipboard "
+				"keys)\n" })
+		EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+	EXPECT_EQ(program.Errors(), "tandemix-evdev: " + path + ":1: warning: "
+		"cmd[0] is \"ctrl+w\": looks like the shortcut Control+W, but as "
+		"written it runs as a shell command line; to type it, write "
+		"{\"key\": \"KEY_W\", \"modifiers\": [\"control\"]} in place of the "
+		"string\ntandemix-evdev: " + path + ":1: warning: cmd[2] is "
+		"\"KEY_CONTROL__53_4_1_4_\\u0004\": swallowclick[2] is true, so chord "
+		"2 is dropped and this command never runs; set swallowclick[2] to "
+		"false to run it\n");
+
+	std::string bad = WriteSettings("bad.json", "{\"cmd\": 3}");
+	RunningProgram refused(Command({ "-c", bad, "--explain" }));
+	EXPECT_EQ(refused.Wait(), 2);
+	EXPECT_EQ(refused.Output(), "");
+	EXPECT_NE(refused.Errors().find(bad + ":1: cmd: expected an array"),
+		std::string::npos) << refused.Errors();
+}
+
+
 TEST_F(ProgramTest, SighupReadsTheSettingsAgainAndKeepsThemWhenBad)
 {
 	std::string path = WriteSettings("s.json", "{\"factorY\": [0.1, 1]}");
