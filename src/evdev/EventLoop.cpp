@@ -56,7 +56,9 @@ void
 EventLoop::SetActivity(ActivityLog* activity)
 {
 	fActivity = activity;
-	fPipeline->SetObserver(activity);
+	// Frames are told only to a log that says something of them.
+	fPipeline->SetObserver(activity != NULL && activity->IsActive()
+		? activity : NULL);
 }
 
 
@@ -197,6 +199,8 @@ EventLoop::_Read()
 {
 	switch (fReader.Read(fInput)) {
 		case RawEventReader::kData:
+			if (fActivity != NULL && fReader.CountEvents() > 0)
+				fActivity->NoteInput(fReader.Events()[0]);
 			fNextRecord = 0;
 			_Handle();
 			return;
@@ -254,9 +258,12 @@ EventLoop::_HandleSignals(bigtime_t now)
 			case SIGUSR1:
 				if (fActivity != NULL) {
 					fActivity->SetDetail(!fActivity->Detail());
+					SetActivity(fActivity);
 					fLog->Say(fActivity->Detail()
 						? "SIGUSR1: a line a frame from now on"
-						: "SIGUSR1: a summary a second from now on");
+						: fActivity->Summary()
+							? "SIGUSR1: a summary a second from now on"
+							: "SIGUSR1: no line a frame from now on");
 				}
 				break;
 		}

@@ -28,7 +28,8 @@ class Pipeline;
 	SIGHUP calls the reloader. SIGTERM and SIGINT end the input as its end
 	does (everything down is let go) and the program within the ending time,
 	whatever its output does: the output is written as far as it takes it.
-	SIGUSR1 turns the activity log's detail on and off.
+	SIGUSR1 turns the activity log's detail on and off, whether or not it
+	says a summary.
 
 	The signals come from a descriptor of struct signalfd_siginfo records:
 	a signalfd, or a pipe that a test writes such records into.
@@ -47,6 +48,8 @@ public:
 			void				SetSignals(int fd) { fSignals = fd; }
 			void				SetReloader(Handler reloader)
 									{ fReloader = reloader; }
+			// The log of -v and SIGUSR1; it is told of frames while it
+			// says something of them.
 			void				SetActivity(ActivityLog* activity);
 			// The steady clock in microseconds (by default CLOCK_MONOTONIC).
 			void				SetClock(Clock clock) { fClock = clock; }

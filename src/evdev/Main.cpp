@@ -307,11 +307,11 @@ main(int argc, char** argv)
 		gLog.Drain(1000);
 		return kFailure;
 	}
+	// Without -v it says nothing until SIGUSR1 turns the line a frame on.
 	ActivityLog activity(&gLog);
-	if (verbosity > 0) {
-		activity.SetDetail(verbosity > 1);
-		loop.SetActivity(&activity);
-	}
+	activity.SetSummary(verbosity > 0);
+	activity.SetDetail(verbosity > 1);
+	loop.SetActivity(&activity);
 	loop.SetReloader([&settingsPath, &error]() {
 		if (settingsPath.empty()) {
 			gLog.Say("SIGHUP: no settings file to read again (no -c)");

@@ -340,11 +340,12 @@ TEST_F(ProgramTest, VerboseSaysWhatCameInAndWentOut)
 }
 
 
+// The times of the lines count from the first record read, here 1.000000.
 TEST_F(ProgramTest, VerboseTwiceOrSigusr1SaysEveryFrame)
 {
 	const char* const kFrames =
-		"tandemix-evdev: in 1.000000: BTN_MIDDLE 1 SYN_REPORT -> out nothing\n"
-		"tandemix-evdev: in 1.010000: REL_X 10 SYN_REPORT -> out 1.010000: "
+		"tandemix-evdev: in 0.000000: BTN_MIDDLE 1 SYN_REPORT -> out nothing\n"
+		"tandemix-evdev: in 0.010000: REL_X 10 SYN_REPORT -> out 0.010000: "
 		"REL_HWHEEL 1 REL_HWHEEL_HI_RES 120 SYN_REPORT\n"
 		"tandemix-evdev: in (end) -> out nothing\n";
 	{
@@ -364,6 +365,33 @@ TEST_F(ProgramTest, VerboseTwiceOrSigusr1SaysEveryFrame)
 		EXPECT_EQ(program.Wait(), 0);
 		EXPECT_EQ(AfterStart(program.Errors()), std::string("tandemix-evdev: "
 			"SIGUSR1: a line a frame from now on\n") + kFrames);
+	}
+	// Without -v too; turned off again, it says nothing, as before.
+	{
+		RunningProgram program(Command({}));
+		ASSERT_TRUE(program.WaitForError("version "));
+		program.Write(StreamRecords("REL_Y 5"));
+		program.ReadRecords(2);
+		program.Signal(SIGUSR1);
+		ASSERT_TRUE(program.WaitForError("SIGUSR1: a line a frame"));
+		// Two seconds after the first record.
+		std::vector<InputRecord> later = StreamRecords("REL_X 1 | REL_X 2");
+		for (InputRecord& record : later)
+			record.input_event_sec += 2;
+		program.Write(later);
+		program.ReadRecords(6);
+		program.Signal(SIGUSR1);
+		ASSERT_TRUE(program.WaitForError("SIGUSR1: no line a frame"));
+		program.Write(StreamRecords("REL_X 3"));
+		program.CloseInput();
+		EXPECT_EQ(program.Wait(), 0);
+		EXPECT_EQ(AfterStart(program.Errors()), "tandemix-evdev: SIGUSR1: a "
+			"line a frame from now on\n"
+			"tandemix-evdev: in 2.000000: REL_X 1 SYN_REPORT -> out 2.000000: "
+			"REL_X 1 SYN_REPORT\n"
+			"tandemix-evdev: in 2.010000: REL_X 2 SYN_REPORT -> out 2.010000: "
+			"REL_X 2 SYN_REPORT\n"
+			"tandemix-evdev: SIGUSR1: no line a frame from now on\n");
 	}
 }
 
