@@ -239,7 +239,7 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		activity.SetDetail((flags & 1) != 0);
 		loop.SetActivity(&activity);
 	}
-	loop.SetReloader([&log]() {
+	loop.SetReloader([&log](pid_t) {
 		FilterSettings settings = kBuiltinSettings;
 		std::string error;
 		std::vector<std::string> warnings;

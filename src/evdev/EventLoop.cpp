@@ -247,7 +247,7 @@ EventLoop::_HandleSignals(bigtime_t now)
 		switch (info.ssi_signo) {
 			case SIGHUP:
 				if (fReloader)
-					fReloader();
+					fReloader((pid_t)info.ssi_pid);
 				break;
 
 			case SIGTERM:

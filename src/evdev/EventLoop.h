@@ -6,6 +6,8 @@
 #define _EVENT_LOOP_H
 
 
+#include <sys/types.h>
+
 #include <functional>
 
 #include "NonBlockingWriter.h"
@@ -25,7 +27,7 @@ class Pipeline;
 	Standard output and standard error are written only as far as they take
 	the bytes now. While the queue holds kMaxQueued records or more, no
 	input is read (the kernel keeps it), but signals are still answered.
-	SIGHUP calls the reloader. SIGTERM and SIGINT end the input as its end
+	SIGHUP calls the reloader, with the process that sent it. SIGTERM and SIGINT end the input as its end
 	does (everything down is let go) and the program within the ending time,
 	whatever its output does: the output is written as far as it takes it.
 	SIGUSR1 turns the activity log's detail on and off, whether or not it
@@ -36,7 +38,7 @@ class Pipeline;
 */
 class EventLoop {
 public:
-	typedef std::function<void()> Handler;
+	typedef std::function<void(pid_t sender)> Reloader;
 	typedef bigtime_t (*Clock)();
 
 								EventLoop(Pipeline* pipeline,
@@ -46,7 +48,7 @@ public:
 			// false with errno when \a fd cannot be set up not to block.
 			bool				SetOutput(int fd);
 			void				SetSignals(int fd) { fSignals = fd; }
-			void				SetReloader(Handler reloader)
+			void				SetReloader(Reloader reloader)
 									{ fReloader = reloader; }
 			// The log of -v and SIGUSR1; it is told of frames while it
 			// says something of them.
@@ -86,7 +88,7 @@ private:
 			OutputQueue*		fQueue;
 			MessageLog*			fLog;
 			ActivityLog*		fActivity;
-			Handler				fReloader;
+			Reloader			fReloader;
 			Clock				fClock;
 
 			int					fInput;

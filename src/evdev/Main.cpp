@@ -32,6 +32,7 @@
 #include "MessageLog.h"
 #include "OutputQueue.h"
 #include "Pipeline.h"
+#include "Reload.h"
 #include "Settings.h"
 #include "SettingsJson.h"
 #include "SteadyClock.h"
@@ -42,6 +43,7 @@ static const int kBadUsage = 2;
 static const int kFailure = 1;
 static const char* const kName = "tandemix-evdev";
 static const int kMaxClickGap = 1000;
+static const int kReloadTimeout = 3000;
 
 
 static const char* const kDescription =
@@ -93,17 +95,115 @@ TakeStandardStreams(int* _in, int* _out)
 
 
 static bool
-LoadSettings(const std::string& path, std::string* error)
+LoadSettings(const std::string& path, std::string* error,
+	std::vector<std::string>* said = NULL)
 {
 	FilterSettings settings = kBuiltinSettings;
 	std::vector<std::string> warnings;
 	if (!LoadSettingsFile(path, &settings, error, &warnings))
 		return false;
 	// Likely mistakes are said, and the file is taken anyway.
-	for (const std::string& warning : warnings)
+	for (const std::string& warning : warnings) {
 		gLog.Say(warning);
+		if (said != NULL)
+			said->push_back(warning);
+	}
 	gSettings = settings;
 	return true;
+}
+
+
+/*!	SIGHUP: the settings file read again, or the settings in use kept, said
+	on the log and to the process that sent the signal when that one is a
+	tandemix-evdev --reload waiting for the answer.
+*/
+static void
+ReloadSettings(const std::string& path, pid_t sender)
+{
+	std::vector<std::string> said;
+	std::string error;
+	bool took = false;
+	if (path.empty())
+		said.push_back("SIGHUP: no settings file to read again (no -c)");
+	else if (LoadSettings(path, &error, &said)) {
+		said.push_back("read " + path + " again");
+		took = true;
+	} else
+		said.push_back("keeping the settings in use: " + error);
+	gLog.Say(said.back());
+	Reload::Reply(sender, took, said);
+}
+
+
+/*!	--reload: SIGHUP to every running tandemix-evdev, or to those named, and
+	what each said of it, a line each on standard output. 0 when every one
+	read its settings again.
+*/
+static int
+ReloadRunning(const std::vector<int>& named)
+{
+	std::vector<pid_t> pids;
+	for (int pid : named) {
+		if (!Reload::IsRunning(pid)) {
+			gLog.Say("--reload: " + std::to_string(pid) + " is no running "
+				"tandemix-evdev");
+			return kFailure;
+		}
+		pids.push_back(pid);
+	}
+	if (named.empty())
+		pids = Reload::FindRunning();
+	if (pids.empty()) {
+		gLog.Say("--reload: no tandemix-evdev is running");
+		return kFailure;
+	}
+
+	std::vector<Reload::Answer> answers;
+	std::string error;
+	if (!Reload::Request(pids, kReloadTimeout, &answers, &error)) {
+		gLog.Say("--reload: " + error);
+		return kFailure;
+	}
+	int status = 0;
+	size_t answered = 0;
+	std::string text;
+	for (const Reload::Answer& answer : answers) {
+		std::string name = std::string(kName) + "["
+			+ std::to_string(answer.pid) + "]: ";
+		switch (answer.outcome) {
+			case Reload::Answer::kTook:
+			case Reload::Answer::kKept:
+				for (const std::string& line : answer.lines)
+					text += name + line + "\n";
+				if (answer.outcome == Reload::Answer::kKept)
+					status = kFailure;
+				answered++;
+				break;
+			case Reload::Answer::kNoAnswer:
+				gLog.Say("--reload: " + std::to_string(answer.pid) + " sent "
+					"no answer within " + std::to_string(kReloadTimeout / 1000)
+					+ " s; its log says whether it read its settings again");
+				status = kFailure;
+				break;
+			case Reload::Answer::kEnded:
+				// A program that was only checking, say.
+				break;
+			case Reload::Answer::kNotSignalled:
+				gLog.Say("--reload: cannot signal " + std::to_string(
+					answer.pid) + ": " + answer.error + (geteuid() != 0
+						? " (the jobs' tandemix-evdev runs as root: sudo "
+							"tandemix-evdev --reload)" : ""));
+				status = kFailure;
+				break;
+		}
+	}
+	if (answered == 0 && status == 0) {
+		gLog.Say("--reload: no tandemix-evdev is running");
+		status = kFailure;
+	}
+	if (!WriteAll(STDOUT_FILENO, text.data(), text.size()))
+		status = kFailure;
+	return status;
 }
 
 
@@ -156,6 +256,7 @@ main(int argc, char** argv)
 	bool check = false;
 	std::string checkDevice;
 	bool explain = false;
+	std::vector<int> reloadPIDs;
 
 	app.add_option("-c,--config", settingsPath, "A settings file (JSON, "
 		"as tandemix-replay --settings reads it); without one, the built-in "
@@ -198,6 +299,14 @@ main(int argc, char** argv)
 		"error of the frames that came in and the records that went out; "
 		"given twice, a line a frame with those records (SIGUSR1 turns that "
 		"on and off)");
+	CLI::Option* reload = app.add_option("--reload", reloadPIDs, "Send "
+		"SIGHUP to every tandemix-evdev running (or to those of these "
+		"process IDs) and print what each says of it: that it read its "
+		"settings file again (with the file's warnings), or the mistake in "
+		"it and that it keeps the settings in use; exit status 0 when every "
+		"one read its settings again, 1 otherwise")
+		->expected(0, -1)
+		->type_name("[PID...]");
 	app.set_version_flag("--version", std::string(kName) + " "
 		TANDEMIX_VERSION, "Print the version and exit");
 
@@ -216,6 +325,12 @@ main(int argc, char** argv)
 		fprintf(stderr, "%s: cannot set up standard error: %s\n", kName,
 			strerror(errno));
 		return kFailure;
+	}
+
+	if (reload->count() > 0) {
+		int status = ReloadRunning(reloadPIDs);
+		gLog.Drain(1000);
+		return status;
 	}
 
 	int input;
@@ -312,15 +427,8 @@ main(int argc, char** argv)
 	activity.SetSummary(verbosity > 0);
 	activity.SetDetail(verbosity > 1);
 	loop.SetActivity(&activity);
-	loop.SetReloader([&settingsPath, &error]() {
-		if (settingsPath.empty()) {
-			gLog.Say("SIGHUP: no settings file to read again (no -c)");
-			return;
-		}
-		if (LoadSettings(settingsPath, &error))
-			gLog.Say("read " + settingsPath + " again");
-		else
-			gLog.Say("keeping the settings in use: " + error);
+	loop.SetReloader([&settingsPath](pid_t sender) {
+		ReloadSettings(settingsPath, sender);
 	});
 
 	// What it runs with, in one line.

@@ -37,6 +37,7 @@ public:
 			void				CloseInput();
 			void				CloseOutput();
 			void				Signal(int signal);
+			pid_t				PID() const { return fPID; }
 			// From now on its output, or its standard error, is not read: a
 			// reader that stopped reading.
 			void				StopReadingOutput() { fReadOutput = false; }

@@ -300,6 +300,63 @@ TEST_F(ProgramTest, SighupReadsTheSettingsAgainAndKeepsThemWhenBad)
 }
 
 
+// --reload signals the programs and prints what each said: the file read
+// again, with its warnings, or the located mistake and the settings kept.
+// (The tests name the process: without a name it would signal every
+// tandemix-evdev of the machine.)
+TEST_F(ProgramTest, ReloadSaysWhetherTheSettingsWereReadAgain)
+{
+	std::string path = WriteSettings("s.json", "{\"factorY\": [0.1, 1]}");
+	RunningProgram running(Command({ "-c", path }));
+	ASSERT_TRUE(running.WaitForError("version "));
+	std::string pid = std::to_string(running.PID());
+	std::string name = "tandemix-evdev[" + pid + "]: ";
+
+	struct Step {
+		const char*	settings;
+		int			status;
+		std::string	output;
+	};
+	const Step steps[] = {
+		{ "{\"factorY\": [1, 1]}", 0, name + "read " + path + " again\n" },
+		{ "{\"factorY\": [1, \"fast\"]}", 1, name + "keeping the settings in "
+			"use: " + path + ":1: factorY[1]: expected a number, got a "
+			"string\n" },
+		{ "{\"factorY\": [0, 1]}", 0, name + path + ":1: warning: factorY[0] "
+			"is 0.0: vertical wheel and drag deltas with Control up become 0, "
+			"so they never scroll\n" + name + "read " + path + " again\n" },
+	};
+	for (const Step& step : steps) {
+		WriteSettings("s.json", step.settings);
+		RunningProgram reload(Command({ "--reload", pid }));
+		EXPECT_EQ(reload.Wait(), step.status) << step.settings;
+		EXPECT_EQ(reload.Output(), step.output) << step.settings;
+		EXPECT_EQ(reload.Errors(), "") << step.settings;
+	}
+	// The settings taken last are in use: a notch at the factor 0.
+	running.Write(StreamRecords("REL_WHEEL -1"));
+	running.CloseInput();
+	EXPECT_EQ(running.Wait(), 0);
+	EXPECT_EQ(StreamText(running.ReadRecords(1, 0)), "");
+	EXPECT_NE(running.Errors().find("keeping the settings in use: " + path),
+		std::string::npos) << running.Errors();
+
+	// No such program, or one without a settings file.
+	RunningProgram none(Command({ "--reload", std::to_string(getpid()) }));
+	EXPECT_EQ(none.Wait(), 1);
+	EXPECT_EQ(none.Errors(), "tandemix-evdev: --reload: "
+		+ std::to_string(getpid()) + " is no running tandemix-evdev\n");
+	RunningProgram builtIn(Command({}));
+	ASSERT_TRUE(builtIn.WaitForError("version "));
+	RunningProgram reload(Command({ "--reload",
+		std::to_string(builtIn.PID()) }));
+	EXPECT_EQ(reload.Wait(), 1);
+	EXPECT_EQ(reload.Output(), "tandemix-evdev[" + std::to_string(
+		builtIn.PID()) + "]: SIGHUP: no settings file to read again (no "
+		"-c)\n");
+}
+
+
 TEST_F(ProgramTest, EndsLettingGoOfEverythingDown)
 {
 	for (int signal : { 0, SIGTERM, SIGINT }) {
