@@ -61,13 +61,15 @@ static const char* const kDescription =
 	"the add-on's built-in settings make the wheel go a tenth of a step per "
 	"notch (a whole step with Control). The shell commands of chords run "
 	"only with --commands-as. It says at start what it uses. SIGHUP reads "
-	"the settings file again; SIGUSR1 turns a line a frame on and off. At "
-	"the end of the input, SIGTERM or SIGINT every button and key still "
-	"down is let go, and the program ends within a second whatever its "
-	"output does.\n\n"
+	"the settings file again (tandemix-evdev --reload sends it to the "
+	"running programs and prints whether each took it); SIGUSR1 turns a "
+	"line a frame on and off, with or without -v. At the end of the input, "
+	"SIGTERM or SIGINT every button and key still down is let go, and the "
+	"program ends within a second whatever its output does.\n\n"
 	"Exit status: 0, 1 when the input cannot be read or the output not "
-	"written (with --check: when the device description is unfit), 2 for "
-	"bad options or a bad settings file.";
+	"written (with --check-device: when the device description is unfit; "
+	"with --reload: when a program kept its settings or did not answer), "
+	"2 for bad options or a bad settings file.";
 
 
 static MessageLog gLog(kName);
@@ -261,44 +263,52 @@ main(int argc, char** argv)
 	app.add_option("-c,--config", settingsPath, "A settings file (JSON, "
 		"as tandemix-replay --settings reads it); without one, the built-in "
 		"settings")
-		->check(CLI::ExistingFile);
+		->check(CLI::ExistingFile)
+		->option_text("FILE");
 	app.add_option("--hires", hiRes, "on (default): the wheel in hi-res "
 		"units with whole notches alongside, as hi-res mice send it; off: "
 		"whole notches only")
-		->check(CLI::IsMember({ "on", "off" }));
+		->check(CLI::IsMember({ "on", "off" }))
+		->option_text("on|off");
 	app.add_option("--click-gap", clickGapText, "Milliseconds (0 to 1000, "
 		"in decimal) between the presses and releases of a multi-click and "
 		"between the steps of a key stroke (default 30; libinput takes a "
 		"release and a press closer than 25 ms for the bounce of one click)")
-		->check(CheckClickGap, "MS");
+		->check(CheckClickGap)
+		->option_text("MS");
 	app.add_option("--clipboard", clipboard, "ctrl (default): cut, copy and "
 		"paste as Ctrl+X, Ctrl+C, Ctrl+V; keys: as the keys KEY_CUT, "
 		"KEY_COPY, KEY_PASTE")
-		->check(CLI::IsMember({ "ctrl", "keys" }));
+		->check(CLI::IsMember({ "ctrl", "keys" }))
+		->option_text("ctrl|keys");
 	app.add_option("--middle-click", middleClick, "on (default): a middle "
 		"press and release that scrolled nothing reaches applications as a "
 		"middle click, sent at the release, as libinput's button scrolling "
 		"does; off: the middle button only scrolls")
-		->check(CLI::IsMember({ "on", "off" }));
+		->check(CLI::IsMember({ "on", "off" }))
+		->option_text("on|off");
 	app.add_option("--commands-as", commandsUser, "Run the shell commands of "
 		"chords as this user (never root nor root's group), in a session of "
 		"their own, through the user's systemd user manager while it runs, "
 		"so that they reach the desktop session; at most four at once; "
-		"without it they do not run and each is reported on standard error");
+		"without it they do not run and each is reported on standard error")
+		->option_text("USER");
 	app.add_flag("--check", check, "Check the options and the settings file "
 		"and exit (status 0 when they are fit), as a job does before it "
 		"grabs a device");
 	app.add_option("--check-device", checkDevice, "Check as --check does, "
 		"and that this device description for uinput -c is there and "
-		"describes a mouse (REL_X and REL_Y)");
+		"describes a mouse (REL_X and REL_Y)")
+		->option_text("FILE");
 	app.add_flag("--explain", explain, "Print what the settings do as this "
 		"program runs them with these options, chord by chord (the buttons "
 		"as evdev names them, key strokes as the keys they press, whether "
 		"shell commands run), with warnings about likely mistakes, and exit");
 	app.add_flag("-v,--verbose", verbosity, "A summary a second on standard "
 		"error of the frames that came in and the records that went out; "
-		"given twice, a line a frame with those records (SIGUSR1 turns that "
-		"on and off)");
+		"given twice, a line a frame with those records, their times in "
+		"seconds from the first record read (SIGUSR1 turns the lines on and "
+		"off, with or without -v)");
 	CLI::Option* reload = app.add_option("--reload", reloadPIDs, "Send "
 		"SIGHUP to every tandemix-evdev running (or to those of these "
 		"process IDs) and print what each says of it: that it read its "
@@ -306,7 +316,7 @@ main(int argc, char** argv)
 		"it and that it keeps the settings in use; exit status 0 when every "
 		"one read its settings again, 1 otherwise")
 		->expected(0, -1)
-		->type_name("[PID...]");
+		->option_text("[PID...]");
 	app.set_version_flag("--version", std::string(kName) + " "
 		TANDEMIX_VERSION, "Print the version and exit");
 

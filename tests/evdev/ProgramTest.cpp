@@ -179,6 +179,36 @@ TEST_F(ProgramTest, BadOptionsAreRefused)
 }
 
 
+// The help as help2man reads it: each option with the name of its value, not
+// CLI11's types (TEXT:FILE), and a description that cannot pass for more
+// options (one starting with "--check" ran into the option's name).
+TEST_F(ProgramTest, HelpNamesEachOptionsValue)
+{
+	RunningProgram program(Command({ "--help" }));
+	EXPECT_EQ(program.Wait(), 0);
+	const std::string& help = program.Output();
+	for (const char* option : { "  -c,--config FILE ", "  --hires on|off ",
+			"  --click-gap MS ", "  --clipboard ctrl|keys ",
+			"  --middle-click on|off ", "  --commands-as USER ",
+			"  --check-device FILE ", "  --reload [PID...] " })
+		EXPECT_NE(help.find(option), std::string::npos) << option << help;
+	EXPECT_EQ(help.find("TEXT"), std::string::npos) << help;
+	size_t options = help.find("\nOptions:\n");
+	ASSERT_NE(options, std::string::npos);
+	for (size_t start = options + 1; start < help.size();
+			start = help.find('\n', start) + 1) {
+		std::string line = help.substr(start, help.find('\n', start) - start);
+		size_t gap = line.find("   ", 2);
+		if (line.compare(0, 3, "  -") == 0 && gap != std::string::npos) {
+			size_t description = line.find_first_not_of(' ', gap);
+			EXPECT_NE(line[description], '-') << line;
+		}
+		if (help.find('\n', start) == std::string::npos)
+			break;
+	}
+}
+
+
 // What a job asks before it grabs a device: the settings load, the device
 // description is there and has the mouse in it.
 TEST_F(ProgramTest, CheckSaysWhetherAJobMayGrab)
