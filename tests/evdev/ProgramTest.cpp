@@ -234,7 +234,9 @@ TEST_F(ProgramTest, CheckSaysWhetherAJobMayGrab)
 		{ { "-c", bad, "--check" }, 2, bad + ":1: factorY" },
 		{ { "-c", good, "--check-device", combined }, 0, "" },
 		{ { "-c", good, "--check-device", missing }, 1,
-			"tandemix-evdev: " + missing + ": No such file or directory\n" },
+			"tandemix-evdev: " + missing + " is missing: describe the "
+			"keyboard and the mouse with uinput -p, as step 2 of the job's "
+			"comments says\n" },
 		{ { "-c", good, "--check-device", empty }, 1, "tandemix-evdev: "
 			+ empty + " is empty: uinput -p wrote nothing into it (is a "
 			"device link wrong?); describe the devices again\n" },
