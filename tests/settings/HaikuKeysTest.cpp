@@ -83,7 +83,8 @@ TEST(HaikuKeys, SuggestionsAreTheNearestName)
 	const Case cases[] = {
 		{ "KEY_ENDD", "KEY_END" }, { "key_pgup", "KEY_PAGEUP" },
 		{ "PAGEDWN", "KEY_PAGEDOWN" }, { "escc", "KEY_ESC" },
-		{ "F13", "KEY_F1" }, { "KEY_BACKSPCE", "KEY_BACKSPACE" },
+		{ "F13", "KEY_F1" }, { "F111", "KEY_F11" },
+		{ "KEY_BACKSPCE", "KEY_BACKSPACE" },
 		{ "?", NULL }, { "WW", "KEY_W" }, { "xyzzy", NULL },
 	};
 	for (const Case& test : cases) {
