@@ -292,6 +292,12 @@ TEST_F(ProgramTest, ExplainSaysWhatTheSettingsDoWithTheOptions)
 		"2 is dropped and this command never runs; set swallowclick[2] to "
 		"false to run it\n");
 
+	// --check, as a job runs it, says the same warnings.
+	std::string warnings = program.Errors();
+	RunningProgram checked(Command({ "-c", path, "--check" }));
+	EXPECT_EQ(checked.Wait(), 0);
+	EXPECT_EQ(checked.Errors(), warnings);
+
 	std::string bad = WriteSettings("bad.json", "{\"cmd\": 3}");
 	RunningProgram refused(Command({ "-c", bad, "--explain" }));
 	EXPECT_EQ(refused.Wait(), 2);
