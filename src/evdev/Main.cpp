@@ -14,7 +14,9 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/signalfd.h>
 #include <sys/stat.h>
@@ -142,18 +144,24 @@ ReloadSettings(const std::string& path, pid_t sender)
 	read its settings again.
 */
 static int
-ReloadRunning(const std::vector<int>& named)
+ReloadRunning(const std::vector<std::string>& named)
 {
 	std::vector<pid_t> pids;
-	for (int pid : named) {
-		if (!Reload::IsRunning(pid)) {
-			gLog.Say("--reload: " + std::to_string(pid) + " is no running "
-				"tandemix-evdev");
+	for (const std::string& text : named) {
+		// --reload alone gives CLI11's empty value.
+		if (text.empty())
+			continue;
+		char* end;
+		long pid = strtol(text.c_str(), &end, 10);
+		if (*end != '\0' || pid <= 0 || pid > INT32_MAX
+			|| !Reload::IsRunning((pid_t)pid)) {
+			gLog.Say("--reload: " + MessageLog::Escaped(text) + " is no "
+				"running tandemix-evdev");
 			return kFailure;
 		}
-		pids.push_back(pid);
+		pids.push_back((pid_t)pid);
 	}
-	if (named.empty())
+	if (pids.empty())
 		pids = Reload::FindRunning();
 	if (pids.empty()) {
 		gLog.Say("--reload: no tandemix-evdev is running");
@@ -258,7 +266,7 @@ main(int argc, char** argv)
 	bool check = false;
 	std::string checkDevice;
 	bool explain = false;
-	std::vector<int> reloadPIDs;
+	std::vector<std::string> reloadPIDs;
 
 	app.add_option("-c,--config", settingsPath, "A settings file (JSON, "
 		"as tandemix-replay --settings reads it); without one, the built-in "
