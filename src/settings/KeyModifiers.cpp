@@ -13,10 +13,10 @@
 
 
 const KeyModifier kKeyModifiers[] = {
-	{ B_SHIFT_KEY, "SHIFT_", "shift", "Shift", "Shift", "shift" },
-	{ B_OPTION_KEY, "OPTION_", "option", "Option", "Super",
+	{ B_SHIFT_KEY, "SHIFT_", "shift", NULL, "Shift", "Shift", "shift" },
+	{ B_OPTION_KEY, "OPTION_", "option", NULL, "Option", "Super",
 		"option opt super win windows meta logo" },
-	{ B_CONTROL_KEY, "CONTROL_", "control", "Control", "Control",
+	{ B_CONTROL_KEY, "CONTROL_", "control", NULL, "Control", "Control",
 		"control ctrl ctl strg" },
 };
 
@@ -28,8 +28,11 @@ const KeyModifier*
 FindKeyModifier(const char* name)
 {
 	for (size_t i = 0; i < kKeyModifierCount; i++) {
-		if (strcmp(kKeyModifiers[i].name, name) == 0)
-			return &kKeyModifiers[i];
+		const KeyModifier& modifier = kKeyModifiers[i];
+		if (strcmp(modifier.name, name) == 0
+			|| (modifier.otherName != NULL
+				&& strcmp(modifier.otherName, name) == 0))
+			return &modifier;
 	}
 	return NULL;
 }

@@ -23,6 +23,8 @@ struct KeyModifier {
 		// in a command string: "SHIFT_"
 	const char*	name;
 		// in {"key": ..., "modifiers": [...]}: "shift"
+	const char*	otherName;
+		// another name it is known by there, or NULL
 	const char*	haikuName;
 		// the key as Haiku names it: "Shift"
 	const char*	linuxName;
@@ -35,7 +37,8 @@ struct KeyModifier {
 extern const KeyModifier kKeyModifiers[];
 extern const size_t kKeyModifierCount;
 
-// The modifier of that structured name ("shift"), or NULL.
+// The modifier of that structured name ("shift"), or of that other name,
+// or NULL.
 const KeyModifier* FindKeyModifier(const char* name);
 
 // The modifier a shortcut's word stands for ("Ctrl", "strg"), any case, or
