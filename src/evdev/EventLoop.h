@@ -38,6 +38,7 @@ class Pipeline;
 */
 class EventLoop {
 public:
+	typedef std::function<void()> Handler;
 	typedef std::function<void(pid_t sender)> Reloader;
 	typedef bigtime_t (*Clock)();
 
