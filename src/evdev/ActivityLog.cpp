@@ -11,6 +11,8 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include <new>
+
 
 ActivityLog::ActivityLog(MessageLog* log)
 	:
@@ -44,13 +46,17 @@ ActivityLog::FrameHandled(const InputRecord* in, size_t inCount,
 	const InputRecord* out, size_t outCount)
 {
 	if (fDetail) {
-		std::string line = "in ";
-		line += inCount > 0 ? Describe(in, inCount, fOriginSeconds,
-			fOriginMicroseconds) : "(end)";
-		line += " -> out ";
-		line += outCount > 0 ? Describe(out, outCount,
-			fOriginSeconds, fOriginMicroseconds) : "nothing";
-		fLog->Say(line);
+		// A line that cannot be made for want of memory is left out.
+		try {
+			std::string line = "in ";
+			line += inCount > 0 ? Describe(in, inCount, fOriginSeconds,
+				fOriginMicroseconds) : "(end)";
+			line += " -> out ";
+			line += outCount > 0 ? Describe(out, outCount,
+				fOriginSeconds, fOriginMicroseconds) : "nothing";
+			fLog->Say(line);
+		} catch (const std::bad_alloc&) {
+		}
 		return;
 	}
 	if (!fSummary)

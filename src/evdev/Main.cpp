@@ -13,6 +13,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -117,12 +118,45 @@ LoadSettings(const std::string& path, std::string* error,
 }
 
 
+/*!	With --commands-as the settings file says what runs as that user, so
+	anyone who can change it can run commands as them: a file that users
+	other than root, the program's own and that user can write gets a
+	warning, at start and at each reload.
+*/
+static void
+WarnIfOthersCanChange(const std::string& path, const std::string& user,
+	std::vector<std::string>* said = NULL)
+{
+	struct passwd* entry = getpwnam(user.c_str());
+	struct stat info;
+	if (entry == NULL || stat(path.c_str(), &info) != 0)
+		return;
+	bool owner = info.st_uid == 0 || info.st_uid == geteuid()
+		|| info.st_uid == entry->pw_uid;
+	bool group = (info.st_mode & S_IWGRP) == 0 || info.st_gid == 0;
+	if (owner && group && (info.st_mode & S_IWOTH) == 0)
+		return;
+
+	char details[96];
+	snprintf(details, sizeof(details), "mode %04o, owner %u, group %u",
+		(unsigned)(info.st_mode & 07777), (unsigned)info.st_uid,
+		(unsigned)info.st_gid);
+	std::string warning = path + ": warning: users other than root and "
+		+ user + " can change this file (" + details + "), and its shell "
+		"commands run as " + user + "; let root alone write it";
+	gLog.Say(warning);
+	if (said != NULL)
+		said->push_back(warning);
+}
+
+
 /*!	SIGHUP: the settings file read again, or the settings in use kept, said
 	on the log and to the process that sent the signal when that one is a
 	tandemix-evdev --reload waiting for the answer.
 */
 static void
-ReloadSettings(const std::string& path, pid_t sender)
+ReloadSettings(const std::string& path, const std::string& commandsUser,
+	pid_t sender)
 {
 	std::vector<std::string> said;
 	std::string error;
@@ -130,6 +164,8 @@ ReloadSettings(const std::string& path, pid_t sender)
 	if (path.empty())
 		said.push_back("SIGHUP: no settings file to read again (no -c)");
 	else if (LoadSettings(path, &error, &said)) {
+		if (!commandsUser.empty())
+			WarnIfOthersCanChange(path, commandsUser, &said);
 		said.push_back("read " + path + " again");
 		took = true;
 	} else
@@ -254,6 +290,19 @@ Describe(int fd)
 int
 main(int argc, char** argv)
 {
+	// The signals the loop answers wait from the start until it runs: a
+	// SIGHUP or SIGTERM while the options are read or the settings loaded
+	// must not end the program as their default does.
+	sigset_t signals;
+	sigemptyset(&signals);
+	sigaddset(&signals, SIGHUP);
+	sigaddset(&signals, SIGTERM);
+	sigaddset(&signals, SIGINT);
+	sigaddset(&signals, SIGUSR1);
+	sigaddset(&signals, SIGCHLD);
+	sigprocmask(SIG_BLOCK, &signals, NULL);
+	signal(SIGPIPE, SIG_IGN);
+
 	CLI::App app(kDescription, kName);
 
 	std::string settingsPath;
@@ -346,6 +395,9 @@ main(int argc, char** argv)
 	}
 
 	if (reload->count() > 0) {
+		// It runs no loop: Control+C and SIGTERM end it as any command,
+		// and SIGHUP too, so that another --reload never waits for it.
+		sigprocmask(SIG_UNBLOCK, &signals, NULL);
 		int status = ReloadRunning(reloadPIDs);
 		gLog.Drain(1000);
 		return status;
@@ -373,6 +425,8 @@ main(int argc, char** argv)
 		gLog.Drain(1000);
 		return kBadUsage;
 	}
+	if (!commandsUser.empty() && !settingsPath.empty())
+		WarnIfOthersCanChange(settingsPath, commandsUser);
 	TranslatorOptions options;
 	options.hiRes = hiRes == "on";
 	options.gap = (bigtime_t)atoi(clickGapText.c_str()) * 1000;
@@ -408,14 +462,6 @@ main(int argc, char** argv)
 		gLog.Say(line);
 	});
 
-	signal(SIGPIPE, SIG_IGN);
-	sigset_t signals;
-	sigemptyset(&signals);
-	sigaddset(&signals, SIGHUP);
-	sigaddset(&signals, SIGTERM);
-	sigaddset(&signals, SIGINT);
-	sigaddset(&signals, SIGUSR1);
-	sigprocmask(SIG_BLOCK, &signals, NULL);
 	int signalFD = signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK);
 	if (signalFD < 0) {
 		gLog.Say(std::string("cannot watch for signals: ") + strerror(errno));
@@ -445,8 +491,11 @@ main(int argc, char** argv)
 	activity.SetSummary(verbosity > 0);
 	activity.SetDetail(verbosity > 1);
 	loop.SetActivity(&activity);
-	loop.SetReloader([&settingsPath](pid_t sender) {
-		ReloadSettings(settingsPath, sender);
+	// Commands that ended are forgotten, and those that failed said, as
+	// soon as they end.
+	loop.SetChildHandler(&CommandRunner::Reap);
+	loop.SetReloader([&settingsPath, &commandsUser](pid_t sender) {
+		ReloadSettings(settingsPath, commandsUser, sender);
 	});
 
 	// What it runs with, in one line.

@@ -35,6 +35,9 @@ const char* const kProgramName = "tandemix-evdev";
 // hundred bytes.
 const size_t kMaxReply = 32 * 1024;
 
+// How often the programs that have not answered are looked for.
+const int64_t kCheckPeriod = 100;
+
 const char* const kTook = "took";
 const char* const kKept = "kept";
 
@@ -185,6 +188,17 @@ Reload::Request(const std::vector<pid_t>& pids, int timeout,
 		int64_t left = deadline - Milliseconds();
 		if (left <= 0)
 			break;
+		// A program that ended meanwhile (one that was only checking its
+		// options, say) is waited for no longer.
+		for (auto entry = waiting.begin(); entry != waiting.end();) {
+			if (kill(entry->first, 0) != 0 && errno == ESRCH) {
+				(*answers)[entry->second].outcome = Answer::kEnded;
+				entry = waiting.erase(entry);
+			} else
+				entry++;
+		}
+		if (left > kCheckPeriod)
+			left = kCheckPeriod;
 		std::vector<struct pollfd> watched;
 		watched.push_back({ listener, POLLIN, 0 });
 		for (const Connection& connection : connections)

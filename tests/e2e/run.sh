@@ -11,7 +11,9 @@
 #
 # Last comes the real install (real_install): a Debian system made by
 # debootstrap, where apt installs the package and systemd starts udevmon
-# with the mouse job turned on, as on a user's machine (tests/e2e/install).
+# with the mouse job turned on, as on a user's machine (tests/e2e/install);
+# there a chord's shell command also runs with --commands-as through a real
+# systemd user manager, which must hand the shell the command byte for byte.
 #
 # Usage: tests/e2e/run.sh [--deb PACKAGE.deb] [CASE...]
 #   --deb   the package to test (default: a tandemix_*.deb at the top of

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -395,6 +396,43 @@ TEST_F(ProgramTest, ReloadSaysWhetherTheSettingsWereReadAgain)
 }
 
 
+// SIGHUP, SIGTERM and SIGINT as the settings file is opened at start, long
+// before the loop runs: they wait for it, and none ends the program as the
+// signal's default would.
+TEST_F(ProgramTest, SignalsAtStartWaitForTheLoop)
+{
+	for (int signal : { SIGHUP, SIGTERM, SIGINT }) {
+		std::string path = WriteSettings("s.json", "{\"factorY\": [1, 1]}");
+		std::string raise = std::to_string(signal) + ":" + path;
+		const char* sanitizer = getenv("ASAN_OPTIONS");
+		std::string options = std::string(sanitizer != NULL ? sanitizer : "")
+			+ ":verify_asan_link_order=0";
+		setenv("LD_PRELOAD", TANDEMIX_RAISE_ON_OPEN, 1);
+		setenv("TANDEMIX_RAISE_ON_OPEN", raise.c_str(), 1);
+		setenv("ASAN_OPTIONS", options.c_str(), 1);
+		RunningProgram program(Command({ "-c", path }));
+		unsetenv("LD_PRELOAD");
+		unsetenv("TANDEMIX_RAISE_ON_OPEN");
+		if (sanitizer != NULL)
+			setenv("ASAN_OPTIONS", sanitizer, 1);
+		else
+			unsetenv("ASAN_OPTIONS");
+
+		if (signal == SIGHUP) {
+			EXPECT_TRUE(program.WaitForError("read " + path + " again"))
+				<< program.Errors();
+			program.Write(StreamRecords("REL_WHEEL -1"));
+			EXPECT_EQ(StreamText(program.ReadRecords(3)),
+				"REL_WHEEL -1, REL_WHEEL_HI_RES -120");
+			program.CloseInput();
+		}
+		EXPECT_EQ(program.Wait(), 0) << signal << ": " << program.Errors();
+		EXPECT_NE(program.Errors().find("tandemix-evdev: version "),
+			std::string::npos) << signal << ": " << program.Errors();
+	}
+}
+
+
 TEST_F(ProgramTest, EndsLettingGoOfEverythingDown)
 {
 	for (int signal : { 0, SIGTERM, SIGINT }) {
@@ -536,6 +574,68 @@ TEST_F(ProgramTest, ShellCommandsAreOnlyReportedByDefault)
 	EXPECT_EQ(program.Wait(), 0);
 	EXPECT_EQ(AfterStart(program.Errors()), "tandemix-evdev: would run (no "
 		"--commands-as): beep\n");
+}
+
+
+// A chord's command whose program is missing is said as soon as it ended,
+// with the command and why.
+TEST_F(ProgramTest, AFailedCommandIsSaid)
+{
+	struct passwd* user = geteuid() == 0 ? getpwnam("nobody")
+		: getpwuid(geteuid());
+	if (user == NULL)
+		GTEST_SKIP() << "no user to run commands as";
+	std::string path = CommandSettings(1, "no-such-program-here");
+	RunningProgram program(Command({ "-c", path, "--commands-as",
+		user->pw_name }));
+	program.Write(StreamRecords("BTN_LEFT 1 | BTN_RIGHT 1 | BTN_RIGHT 0 | "
+		"BTN_LEFT 0"));
+	EXPECT_TRUE(program.WaitForError("tandemix-evdev: command failed: exit "
+		"status 127 (no such program): no-such-program-here\n"))
+		<< program.Errors();
+	program.CloseInput();
+	EXPECT_EQ(program.Wait(), 0);
+}
+
+
+// With --commands-as, a settings file that others can change would let
+// them run commands as that user: a warning at start and at each reload.
+TEST_F(ProgramTest, SettingsOthersCanChangeAreWarnedOfWithCommandsAs)
+{
+	struct passwd* user = geteuid() == 0 ? getpwnam("nobody")
+		: getpwuid(geteuid());
+	if (user == NULL)
+		GTEST_SKIP() << "no user to run commands as";
+	std::string name = user->pw_name;
+	std::string path = WriteSettings("s.json", "{\"factorY\": [1, 1]}");
+	std::string warning = path + ": warning: users other than root and "
+		+ name + " can change this file";
+
+	ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+	RunningProgram quiet(Command({ "-c", path, "--commands-as", name }));
+	quiet.CloseInput();
+	EXPECT_EQ(quiet.Wait(), 0);
+	EXPECT_EQ(quiet.Errors().find(warning), std::string::npos)
+		<< quiet.Errors();
+
+	ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+	RunningProgram program(Command({ "-c", path, "--commands-as", name }));
+	EXPECT_TRUE(program.WaitForError(warning + " (mode 0666")) << program.Errors();
+	program.Signal(SIGHUP);
+	ASSERT_TRUE(program.WaitForError("again"));
+	program.CloseInput();
+	EXPECT_EQ(program.Wait(), 0);
+	size_t first = program.Errors().find(warning);
+	ASSERT_NE(first, std::string::npos);
+	EXPECT_NE(program.Errors().find(warning, first + 1), std::string::npos)
+		<< program.Errors();
+
+	// Without --commands-as nothing in it runs as anyone: no warning.
+	RunningProgram plain(Command({ "-c", path }));
+	plain.CloseInput();
+	EXPECT_EQ(plain.Wait(), 0);
+	EXPECT_EQ(plain.Errors().find("warning"), std::string::npos)
+		<< plain.Errors();
 }
 
 
