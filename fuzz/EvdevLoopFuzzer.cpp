@@ -298,11 +298,12 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	CatchingUpReader catchingUp;
 	if ((flags & 3) != 0) {
 		activity.SetDetail((flags & 1) != 0);
-		loop.SetActivity(&activity);
+		// The reader is told of the frames in the activity log's place.
+		loop.SetActivity(&activity, &catchingUp);
 		catchingUp.fActivity = &activity;
 	}
 	pipeline.SetObserver(&catchingUp);
-	loop.SetReloader([&log]() {
+	loop.SetReloader([&log](pid_t) {
 		FilterSettings settings = kBuiltinSettings;
 		std::string error;
 		std::vector<std::string> warnings;

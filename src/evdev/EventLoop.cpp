@@ -42,6 +42,7 @@ EventLoop::EventLoop(Pipeline* pipeline, OutputQueue* queue, MessageLog* log)
 	fQueue(queue),
 	fLog(log),
 	fActivity(NULL),
+	fObserver(NULL),
 	fClock(&SteadyClock),
 	fInput(-1),
 	fSignals(-1),
@@ -69,10 +70,13 @@ EventLoop::SetOutput(int fd)
 
 
 void
-EventLoop::SetActivity(ActivityLog* activity)
+EventLoop::SetActivity(ActivityLog* activity, PipelineObserver* observer)
 {
 	fActivity = activity;
-	fPipeline->SetObserver(activity);
+	fObserver = observer != NULL ? observer : activity;
+	// Frames are told only to a log that says something of them.
+	fPipeline->SetObserver(activity != NULL && activity->IsActive()
+		? fObserver : NULL);
 }
 
 
@@ -284,6 +288,8 @@ EventLoop::_Read()
 	assert(fNextRecord >= fReader.CountEvents());
 	switch (fReader.Read(fInput)) {
 		case RawEventReader::kData:
+			if (fActivity != NULL && fReader.CountEvents() > 0)
+				fActivity->NoteInput(fReader.Events()[0]);
 			fNextRecord = 0;
 			_Handle();
 			return;
@@ -330,7 +336,7 @@ EventLoop::_HandleSignals(bigtime_t now)
 		// What a signal cannot do for want of memory is left undone; the
 		// loop goes on.
 		try {
-			_HandleSignal(info.ssi_signo, now);
+			_HandleSignal(info.ssi_signo, (pid_t)info.ssi_pid, now);
 		} catch (const std::bad_alloc&) {
 		}
 	}
@@ -338,12 +344,12 @@ EventLoop::_HandleSignals(bigtime_t now)
 
 
 void
-EventLoop::_HandleSignal(uint32 signal, bigtime_t now)
+EventLoop::_HandleSignal(uint32 signal, pid_t sender, bigtime_t now)
 {
 	switch (signal) {
 		case SIGHUP:
 			if (fReloader)
-				fReloader();
+				fReloader(sender);
 			break;
 
 		case SIGTERM:
@@ -359,9 +365,12 @@ EventLoop::_HandleSignal(uint32 signal, bigtime_t now)
 		case SIGUSR1:
 			if (fActivity != NULL) {
 				fActivity->SetDetail(!fActivity->Detail());
+				SetActivity(fActivity, fObserver);
 				fLog->Say(fActivity->Detail()
 					? "SIGUSR1: a line a frame from now on"
-					: "SIGUSR1: a summary a second from now on");
+					: fActivity->Summary()
+						? "SIGUSR1: a summary a second from now on"
+						: "SIGUSR1: no line a frame from now on");
 			}
 			break;
 	}

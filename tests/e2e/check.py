@@ -368,6 +368,16 @@ def sighup(case):
            "%r" % case.log)
     expect("settings.json again" in case.log,
            "the good file is not reported read: %r" % case.log)
+    # What --reload printed, from the job's one tandemix-evdev.
+    bad = case.file("reload-bad.txt")
+    expect(re.fullmatch(r"tandemix-evdev\[\d+\]: keeping the settings in "
+                        r"use: /etc/tandemix/settings.json:2: factorY\[1\]: "
+                        r"[^\n]+\nstatus 1\n", bad),
+           "--reload of the bad file printed %r" % bad)
+    good = case.file("reload-good.txt")
+    expect(re.fullmatch(r"tandemix-evdev\[\d+\]: read "
+                        r"/etc/tandemix/settings.json again\nstatus 0\n", good),
+           "--reload of the good file printed %r" % good)
 
 
 def reported_as_sent(case):
@@ -632,6 +642,24 @@ def real_install(case):
     expect(case.file("udevmon-state.txt").strip() == "active",
            "udevmon.service is %r" % case.file("udevmon-state.txt").strip())
     drag_scroll(case)
+    reload = case.file("reload.txt")
+    expect(re.fullmatch(r"tandemix-evdev\[\d+\]: read "
+                        r"/etc/tandemix/settings.json again\nstatus 0\n",
+                        reload), "--reload printed %r" % reload)
+    # As the guide says: without a job udevmon fails.
+    state = case.file("no-job-state.txt").strip()
+    expect(state != "active", "without a job udevmon is %r" % state)
+    expect("couldn't read any configuration" in case.file("no-job.log"),
+           "without a job udevmon's log says no configuration is missing")
+    case.measured.append("without a job udevmon.service is %s" % state)
+    # A wrong option: the job checks it with the settings and grabs nothing.
+    expect(case.file("bad-option-grab.txt") == "status 0\n",
+           "with a wrong option the mouse is grabbed: %r"
+           % case.file("bad-option-grab.txt"))
+    log = case.file("bad-option.log")
+    expect(re.search(r"tandemix-evdev: --commands-as: [^\n]*alcie", log)
+           and "tandemix: so this job grabs nothing until that is mended"
+           in log, "with a wrong option udevmon's log says %r" % log[-2000:])
 
     here = os.path.dirname(os.path.abspath(__file__))
     with open(os.path.join(here, "install", "manager-settings.json")) as f:

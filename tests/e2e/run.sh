@@ -215,7 +215,12 @@ fi
 if [ -n "${TANDEMIX_E2E_KEEP:-}" ]; then
 	rm -rf "$TANDEMIX_E2E_KEEP"
 	cp -r "$share/out" "$TANDEMIX_E2E_KEEP"
-	cp "$work/console.log" "$TANDEMIX_E2E_KEEP/"
+	# The cases' machine boots only for cases of its own (not for
+	# real_install alone), and the console of the installed system is in
+	# real_install/ already.
+	if [ -f "$work/console.log" ]; then
+		cp "$work/console.log" "$TANDEMIX_E2E_KEEP/"
+	fi
 fi
 
 stage "checking"

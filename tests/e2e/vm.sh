@@ -73,8 +73,8 @@ use_job() {
 	job=$1
 }
 
-# Options added to every tandemix-evdev command of the job, its check
-# included.
+# Options added to the job's options="...", which its check and its
+# pipeline both take.
 job_options() {
 	jobOptions=$*
 }
@@ -94,8 +94,7 @@ _install_job() {
 			uinput -p -d "$keyboard" -d "$mouse" \
 				-c /etc/tandemix/capabilities.yaml >/etc/tandemix/combined.yaml ;;
 	esac
-	[ -z "$jobOptions" ] || sed -i \
-		"s|/usr/bin/tandemix-evdev -c|/usr/bin/tandemix-evdev $jobOptions -c|g" \
+	[ -z "$jobOptions" ] || sed -i "s|options=\"|options=\"$jobOptions |" \
 		/etc/interception/udevmon.d/tandemix.yaml
 }
 
