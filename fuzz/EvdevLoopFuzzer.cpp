@@ -40,6 +40,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -359,6 +360,11 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			sSignalsSent++;
 	};
 
+	// Each chord click makes up to sixteen clicks with gaps between them,
+	// which the queue lets out at their own pace: a bound on them keeps one
+	// input within seconds.
+	size_t chordClicksLeft = 4096;
+
 	// Appends the records of an operation that makes input; false for
 	// the others.
 	auto makeInput = [&](const uint8* op) {
@@ -412,7 +418,9 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 					BTN_MIDDLE };
 				uint16 held = kButtons[op[1] % 3];
 				uint16 clicked = kButtons[(op[1] / 3 + 1 + op[1] % 3) % 3];
-				size_t count = (size_t)(op[2] + 1) * 8;
+				size_t count = std::min((size_t)(op[2] + 1) * 8,
+					chordClicksLeft);
+				chordClicksLeft -= count;
 				auto add = [&](uint16 code, int32 value) {
 					InputRecord press = MakeRecord(inputTime, EV_KEY, code,
 						value);
@@ -508,17 +516,32 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	}
 
 	// The end of the input, with everything read from now on: the loop must
-	// end, the gaps and the ending time passing on its clock.
+	// end, the gaps and the ending time passing on its clock. A file of many
+	// multi-click chords keeps it busy for a long time on that clock (the
+	// queue's limit lets the input in at the pace of the clicks' gaps), so
+	// what must not happen is a stretch with nothing written that is longer
+	// than the gaps can hold the output back, or the ending time.
 	Pipes::Close(&pipes.input[1]);
 	catchingUp.fFramesLeft = -1;
+	const int kIdleSteps = 300;
+		// 3 s on the clock: the backlog limit, a gap and the ending time
+	const int kMostSteps = 200000;
 	int steps = 0;
+	int idleSteps = 0;
+	off_t outputSize = -1;
 	while (!ended) {
 		readOutput(SIZE_MAX);
 		readErrors();
 		sNow += 10000;
 		ended = !loop.Step(0);
 		sSteps++;
-		if (++steps > 10000)
+		off_t outputNow = (off_t)written.size();
+		struct stat status;
+		if (fileOutput && fstat(outputFile, &status) == 0)
+			outputNow = status.st_size;
+		idleSteps = outputNow == outputSize ? idleSteps + 1 : 0;
+		outputSize = outputNow;
+		if (idleSteps > kIdleSteps || ++steps > kMostSteps)
 			Fail("the loop does not end", "");
 	}
 	readOutput(SIZE_MAX);

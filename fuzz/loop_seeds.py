@@ -13,10 +13,13 @@
 #     records (the loop then slept for ever): from a regular file into
 #     another, chords that click sixteen times with no gaps; and motion
 #     through pipes of 1 MiB whose reader catches up in the middle of the
-#     loop's handling.
+#     loop's handling;
+#   - a file of multi-click chords far beyond what the queue holds, whose
+#     output keeps its gaps long after the input ended.
 #
 #     loop_seeds.py SEED_DIR
 
+import base64
 import os
 import sys
 
@@ -64,6 +67,15 @@ SEEDS = {
     "signals-mid-clicks": seed(2, (WRITE, 1, 1, 0), (SIGNAL, USR1, 0, 0),
                                (WRITE, 1, 1, 1), (CLOCK, 30, 0, 0),
                                (SIGNAL, INT, 0, 0), (READ, 4, 4, 0)),
+    # From a file, chords clicking nine to sixteen times, far more than the
+    # queue holds: the output keeps the clicks' gaps and the input is let in
+    # at their pace, so the loop ends long after the input did (it once
+    # broke the fuzzer's rule of a fixed number of turns).
+    "many-tiny-gaps": base64.b64decode(
+        "Ag8LAMrKysrKysrKysq0tLS0tLS0tLS0tLS0tLS0tLS0tLS0tLS0tLS0tLS0tLS0tLS0"
+        "tLS0tLS0tLS0tLS0tLS0tLS0tLS0tLS0tLS0tLS0tLS0tLS0tLS0tLS0tLS0tLS0tLS0"
+        "tLS0tLS0tLS0ysrKysrKysrK/8rKyl3K2so3ysrKysrKysrKysrKysrKysrKysr/AAcK"
+        "BAc="),
 }
 
 
