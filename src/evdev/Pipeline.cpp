@@ -11,6 +11,7 @@
 
 #include <math.h>
 
+#include "ScrollingRules.h"
 #include "Settings.h"
 
 
@@ -54,6 +55,10 @@ Pipeline::Pipeline(OutputQueue* output)
 	fModel.AddFilter(&fFilter);
 	fTranslator.SetPointer(fModel.Pointer());
 	set_system_time_hook(&InputClock);
+	// What reads the device takes any fraction of a notch (the translator
+	// keeps what is left of a hi-res unit itself), and swaps no axes with
+	// Control: the filter sends its amounts as they are.
+	gScrollingRules = kExactScrollingRules;
 }
 
 

@@ -91,7 +91,7 @@ WheelEnhanceFilter::_RunCommand(char* command, int32 buttons,
 		press->FindInt32("modifiers", &modifiers);
 		haveModifiers = true;
 		done = true;
-		_Click(button, clicks, buttons, modifiers, outList);
+		_Click(button, clicks, buttons, modifiers, press, outList);
 		if (fOutOfMemory)
 			return B_DISPATCH_MESSAGE;
 		res = B_DISPATCH_MESSAGE;
@@ -99,8 +99,15 @@ WheelEnhanceFilter::_RunCommand(char* command, int32 buttons,
 
 	uint32 clipboard = ParseClipboardCommand(command);
 	if (clipboard != 0) {
-		if (_AppendEvent(outList, clipboard, -5) == NULL)
+		BMessage* event = _AppendEvent(outList, clipboard, -5);
+		if (event == NULL)
 			return B_DISPATCH_MESSAGE;
+		// As the items of an Edit menu send them: applications may take a
+		// message without "index" for one that did not come from a menu,
+		// and Terminal pastes only one that has it. The index is the
+		// item's place in the Cut, Copy, Paste menu BTextView shows.
+		event->AddInt32("index", clipboard == B_CUT ? 0
+			: clipboard == B_COPY ? 1 : 2);
 		done = true;
 		res = B_DISPATCH_MESSAGE;
 	}
@@ -128,11 +135,11 @@ const int32 kMaxClicks = 16;
 /*!	Presses virtual button \a button with \a clicks clicks: press, release,
 	press, ..., press, counting clicks with the button's own double-click
 	window. The last press stays down. \a pressButtons are the physical
-	buttons of the press that ran the command.
+	buttons of the press \a source that ran the command.
 */
 void
 WheelEnhanceFilter::_Click(int32 button, int32 clicks, int32 pressButtons,
-	int32 modifiers, BList* outList)
+	int32 modifiers, const BMessage* source, BList* outList)
 {
 	if (clicks > kMaxClicks)
 		clicks = kMaxClicks;
@@ -164,6 +171,7 @@ WheelEnhanceFilter::_Click(int32 button, int32 clicks, int32 pressButtons,
 		press->AddInt32("buttons", internal_buttons);
 		press->AddInt32("clicks",
 			(int32)(uint32)(uint64)gState.click_count[button]);
+		_AddDeviceFields(press, source);
 
 		if (clicks > 0) {
 			BMessage* release = _AppendEvent(outList, B_MOUSE_UP);
@@ -172,6 +180,7 @@ WheelEnhanceFilter::_Click(int32 button, int32 clicks, int32 pressButtons,
 			release->AddPoint("where", gState.mousedown);
 			release->AddInt32("modifiers", modifiers);
 			release->AddInt32("buttons", gState.old_internal_buttons);
+			_AddDeviceFields(release, source);
 		}
 	}
 
@@ -270,6 +279,7 @@ WheelEnhanceFilter::_MouseUp(BMessage* message, BList* outList)
 			release->AddPoint("where", mousepoint);
 			release->AddInt32("modifiers", modifiers);
 			release->AddInt32("buttons", internal_buttons);
+			_AddDeviceFields(release, message);
 			res = B_DISPATCH_MESSAGE;
 			gState.old_internal_buttons = internal_buttons;
 		}

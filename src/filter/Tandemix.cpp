@@ -138,6 +138,21 @@ WheelEnhanceFilter::_AppendEvent(BList* outList, uint32 what,
 }
 
 
+/*!	Gives \a event, which the filter makes from the mouse event \a source,
+	the fields the mouse add-on sets to say what kind of device sent it:
+	filters after this one, such as Haiku's PadBlocker, which drops a
+	touchpad's presses while the user types, tell them apart by it.
+*/
+void
+WheelEnhanceFilter::_AddDeviceFields(BMessage* event,
+	const BMessage* source) const
+{
+	int32 subtype;
+	if (source->FindInt32("be:device_subtype", &subtype) == B_OK)
+		event->AddInt32("be:device_subtype", subtype);
+}
+
+
 // Appends \a event, or frees it and gives up the call's events.
 bool
 WheelEnhanceFilter::_Append(BList* outList, BMessage* event)

@@ -12,6 +12,37 @@
 
 #include <utility>
 
+#include "ScrollingRules.h"
+
+
+// Amounts this large, infinities and not-a-number go out as they are, and
+// leave the amounts not sent yet alone.
+static const float kLargestCarried = 1e9f;
+
+
+/*!	The whole steps of \a delta and of what \a carry holds, in notches;
+	the rest stays in \a carry. What has gone out on the axis is then the
+	whole steps nearest to all it was asked for (at a half, one of the
+	two): it comes back exactly when the wheel turns back, and never
+	drifts.
+*/
+static float
+WholeSteps(float delta, int64* carry)
+{
+	if (delta == 0 && *carry == 0)
+		return delta;
+	if (!(__builtin_fabsf(delta) < kLargestCarried))
+		return delta;
+
+	const int64 step = kCarryUnitsPerNotch / gScrollingRules.stepsPerNotch;
+	double units = (double)delta * kCarryUnitsPerNotch;
+	int64 amount = *carry + (int64)(units >= 0 ? units + 0.5 : units - 0.5);
+	int64 steps = amount >= 0 ? (amount + step / 2) / step
+		: -((-amount + step / 2) / step);
+	*carry = amount - steps * step;
+	return (float)((double)steps / gScrollingRules.stepsPerNotch);
+}
+
 
 filter_result
 WheelEnhanceFilter::_WheelChanged(BMessage* message, BList* outList)
@@ -37,9 +68,30 @@ WheelEnhanceFilter::_WheelChanged(BMessage* message, BList* outList)
 		deltay = deltay * gSettings.factorY[index];
 	}
 
+	_AddScrolling(wheel, deltax, deltay, message);
+	return B_DISPATCH_MESSAGE;
+}
+
+
+/*!	Adds the deltas of a wheel event the filter makes to \a wheel, as the
+	views of gScrollingRules are to get them, and the device fields of
+	\a source, the event it is made from.
+*/
+void
+WheelEnhanceFilter::_AddScrolling(BMessage* wheel, float deltax, float deltay,
+	const BMessage* source)
+{
+	if (gScrollingRules.stepsPerNotch > 0) {
+		int64* carry = gState.scroll_carry[gState.shiftdown ? 1 : 0];
+		deltax = WholeSteps(deltax, &carry[0]);
+		deltay = WholeSteps(deltay, &carry[1]);
+	}
+	if (gScrollingRules.controlSwapsAxes && gState.controldown)
+		std::swap(deltax, deltay);
+
 	wheel->AddFloat("be:wheel_delta_x", deltax);
 	wheel->AddFloat("be:wheel_delta_y", deltay);
-	return B_DISPATCH_MESSAGE;
+	_AddDeviceFields(wheel, source);
 }
 
 
@@ -92,6 +144,7 @@ WheelEnhanceFilter::_MouseMoved(BMessage* message, BList* outList)
 		release->AddPoint("where", mousepoint);
 		release->AddInt32("modifiers", modifiers);
 		release->AddInt32("buttons", 0);
+		_AddDeviceFields(release, message);
 	}
 
 	BMessage* wheel = _AppendEvent(outList, B_MOUSE_WHEEL_CHANGED);
@@ -99,8 +152,7 @@ WheelEnhanceFilter::_MouseMoved(BMessage* message, BList* outList)
 		return B_DISPATCH_MESSAGE;
 	if (gState.shiftdown)
 		std::swap(deltax, deltay);
-	wheel->AddFloat("be:wheel_delta_x", deltax);
-	wheel->AddFloat("be:wheel_delta_y", deltay);
+	_AddScrolling(wheel, deltax, deltay, message);
 
 	if (releases)
 		gState.old_internal_buttons = 0;

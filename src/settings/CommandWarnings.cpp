@@ -111,7 +111,8 @@ CommandWarning(const char* command)
 		// The modifier words are matched in upper case and in a fixed
 		// order; anything else is read as the separator and the key field.
 		const char* position = command + strlen("KEY_");
-		const char* words[] = { "SHIFT_", "OPTION_", "CONTROL_" };
+		const char* words[] = { "SHIFT_", "OPTION_", "CONTROL_",
+			"COMMAND_" };
 		for (const char* word : words) {
 			if (strncmp(position, word, strlen(word)) == 0)
 				position += strlen(word);
@@ -120,7 +121,8 @@ CommandWarning(const char* command)
 			if (StartsWithIgnoringCase(position, word)) {
 				return "the modifier word " + std::string(position,
 					strlen(word)) + " is not read as one: modifier words "
-					"are upper case, in the order SHIFT_, OPTION_, CONTROL_";
+					"are upper case, in the order SHIFT_, OPTION_, CONTROL_, "
+					"COMMAND_";
 			}
 		}
 		return KeyWarning(command);

@@ -51,9 +51,15 @@ const KeyCharacters kKeyCharacters[] = {
 	{ "KEY_PAUSE", 16, 16 },
 };
 
-// The modifier words of a command, in the order the filter reads them.
-const char* const kModifierNames[] = { "shift", "option", "control" };
-const char* const kModifierWords[] = { "SHIFT_", "OPTION_", "CONTROL_" };
+// The modifier words of a command, in the order the filter reads them, and
+// the names of their keys; "alt" is another name of Command, the key a PC
+// keyboard's Alt is on Haiku.
+const char* const kModifierNames[] = { "shift", "option", "control",
+	"command" };
+const char* const kModifierWords[] = { "SHIFT_", "OPTION_", "CONTROL_",
+	"COMMAND_" };
+const int32 kModifierCount = 4;
+const int32 kCommandModifier = 3;
 
 
 // The characters of a key: plain and with the modifiers; 0 for none.
@@ -127,33 +133,39 @@ KeyStrokeFromJson(const Json& value, std::string* command, std::string* error)
 		return false;
 	}
 
-	bool held[3] = { false, false, false };
+	bool held[kModifierCount] = { false, false, false, false };
 	auto modifiers = value.find("modifiers");
 	if (modifiers != value.end()) {
 		if (!modifiers->is_array()) {
-			*error = "\"modifiers\" is a list of \"shift\", \"option\" and "
-				"\"control\", not " + JsonTypeName(*modifiers);
+			*error = "\"modifiers\" is a list of \"shift\", \"option\", "
+				"\"control\" and \"command\", not "
+				+ JsonTypeName(*modifiers);
 			return false;
 		}
 		for (const Json& modifier : *modifiers) {
 			int32 index = -1;
-			for (int32 i = 0; i < 3; i++) {
-				if (modifier.is_string()
-					&& modifier.get_ref<const std::string&>()
-						== kModifierNames[i])
+			const std::string* word = modifier.is_string()
+				? &modifier.get_ref<const std::string&>() : NULL;
+			for (int32 i = 0; i < kModifierCount; i++) {
+				if (word != NULL && *word == kModifierNames[i])
 					index = i;
 			}
+			if (word != NULL && *word == "alt")
+				index = kCommandModifier;
 			if (index < 0) {
 				*error = "a modifier is \"shift\", \"option\" (the Windows "
-					"key) or \"control\", not " + (modifier.is_string()
-						? "\"" + TextExcerpt(
-							modifier.get_ref<const std::string&>()) + "\""
+					"key), \"control\" or \"command\" (\"alt\": the Alt "
+					"key), not " + (word != NULL
+						? "\"" + TextExcerpt(*word) + "\""
 						: JsonTypeName(modifier));
 				return false;
 			}
 			if (held[index]) {
-				*error = std::string("\"") + kModifierNames[index]
-					+ "\" is named twice";
+				*error = index == kCommandModifier
+					? std::string("\"command\" (or \"alt\", the same key) "
+						"is named twice")
+					: std::string("\"") + kModifierNames[index]
+						+ "\" is named twice";
 				return false;
 			}
 			held[index] = true;
@@ -165,7 +177,7 @@ KeyStrokeFromJson(const Json& value, std::string* command, std::string* error)
 	Characters(found->linuxName, held[0], held[2], &raw, &typed);
 
 	std::string text = "KEY_";
-	for (int32 i = 0; i < 3; i++) {
+	for (int32 i = 0; i < kModifierCount; i++) {
 		if (held[i])
 			text += kModifierWords[i];
 	}

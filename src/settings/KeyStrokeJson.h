@@ -16,8 +16,9 @@
 //	{"key": "KEY_END", "modifiers": ["control"]}
 //
 // "key" is a key of a PC keyboard by its name in <linux/input-event-codes.h>;
-// "modifiers", which may be left out, holds "shift", "option" and "control"
-// (Option is the Windows key), each at most once. It is turned into the
+// "modifiers", which may be left out, holds "shift", "option", "control"
+// and "command", each at most once (Option is the Windows key; Command is
+// Alt, and may be written "alt"). It is turned into the
 // KEY_ command string of the same stroke: Haiku's key code of that key, and
 // the character the key types on a US keyboard (with Shift, or Control for
 // letters, when held), or none for keys that type none.

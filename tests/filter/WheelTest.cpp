@@ -12,17 +12,22 @@ namespace {
 
 class WheelTest : public ScrollTest {
 protected:
-	// A wheel event as a device sends it, with an old time stamp and a field
-	// of its own that the replacement must not take over.
+	// A wheel event as a touchpad sends it, with an old time stamp, the
+	// kind of device, which the replacement takes over so that later
+	// filters can tell it, and a field of its own that it must not take.
 	static BMessage DeviceWheel(float deltaX, float deltaY)
 	{
 		BMessage event(B_MOUSE_WHEEL_CHANGED);
 		event.AddInt64("when", 17);
 		event.AddFloat("be:wheel_delta_x", deltaX);
 		event.AddFloat("be:wheel_delta_y", deltaY);
-		event.AddInt32("be:device_subtype", 3);
+		event.AddInt32("be:device_subtype", kTouchpad);
+		event.AddInt32("be:private", 3);
 		return event;
 	}
+
+	static const int32 kTouchpad = 2;
+		// B_TOUCHPAD_POINTING_DEVICE
 };
 
 
@@ -71,7 +76,7 @@ TEST_F(WheelTest, RescalesForEveryCombinationOfShiftControlAndSetting)
 		if (row.replaced) {
 			EXPECT_EQ(output.result, B_DISPATCH_MESSAGE);
 			ASSERT_EQ(output.Count(), 1u);
-			ExpectWheel(output[0], now, row.deltaX, row.deltaY);
+			ExpectWheel(output[0], now, row.deltaX, row.deltaY, kTouchpad);
 		} else
 			EXPECT_TRUE(output.PassesUnchanged());
 		EXPECT_TRUE(before == gState);
@@ -126,7 +131,7 @@ TEST_F(WheelTest, EachEventIsRescaledOnItsOwnAtItsOwnTime)
 		TestClock::Set(time);
 		FilterOutput output = Run(event);
 		ASSERT_EQ(output.Count(), 1u);
-		ExpectWheel(output[0], time, 0, 3 * 0.1f);
+		ExpectWheel(output[0], time, 0, 3 * 0.1f, kTouchpad);
 	}
 }
 

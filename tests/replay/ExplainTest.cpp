@@ -37,6 +37,12 @@ TEST(Explain, FlagsCommandsThatLookLikeMistypedKeywords)
 		{ "KEY_OPTION_SHIFT__38_65_1_65_A", "the modifier word SHIFT_ is not "
 			"read" },
 		{ "KEY_SHIFT_OPTION__38_65_1_65_A", NULL },
+		{ "KEY_COMMAND_CONTROL__40_119_1_23_\x17", "the modifier word "
+			"CONTROL_ is not read as one: modifier words are upper case, in "
+			"the order SHIFT_, OPTION_, CONTROL_, COMMAND_" },
+		{ "KEY_command__40_119_1_119_w", "the modifier word command_ is not "
+			"read" },
+		{ "KEY_SHIFT_COMMAND__40_119_1_87_W", NULL },
 		{ "PRIMARY_MOUSE_BUTTON_3", "the text after PRIMARY_MOUSE_BUTTON is no "
 			"click count" },
 		{ "PRIMARY_MOUSE_BUTTON 3", NULL },
@@ -78,6 +84,13 @@ TEST(Explain, DescribesCommandsAsTheFilterReadsThem)
 		{ "KEY_SHIFT_CONTROL__30_0_2_195_169_x", "types key code 30 with "
 			"Shift+Control, raw_char 0, byte [-61, -87], bytes \"x\"" },
 		{ "KEY__38", "types key code 38, raw_char 0, byte [], bytes \"\"" },
+		{ "KEY_SHIFT_COMMAND__40_119_1_87_W", "types key code 40 with "
+			"Shift+Command, raw_char 119 'w', byte [87], bytes \"W\"; the "
+			"press's modifiers come back afterwards (Command is the Alt key "
+			"of a PC keyboard, on Linux too)" },
+		// Out of order, CONTROL_ is the separator and the key field.
+		{ "KEY_COMMAND_CONTROL__40", "types key code 0 with Command, "
+			"raw_char 0" },
 		{ "SYSMSG_COPY ", "shell command: SYSMSG_COPY " },
 		{ "", "shell command: (an empty command line)" },
 	};

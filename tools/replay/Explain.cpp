@@ -71,6 +71,8 @@ ModifierText(int32 modifiers)
 		text += "Option+";
 	if ((modifiers & B_CONTROL_KEY) != 0)
 		text += "Control+";
+	if ((modifiers & B_COMMAND_KEY) != 0)
+		text += "Command+";
 	return text;
 }
 
@@ -152,6 +154,8 @@ DescribeKeyStroke(const char* command)
 		text += (i > 0 ? ", " : "") + std::to_string(stroke.byte[i]);
 	text += "], bytes " + Quoted(stroke.text)
 		+ "; the press's modifiers come back afterwards";
+	if ((stroke.modifiers & B_COMMAND_KEY) != 0)
+		text += " (Command is the Alt key of a PC keyboard, on Linux too)";
 	return text;
 }
 

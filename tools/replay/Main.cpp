@@ -33,6 +33,7 @@
 #include "SettingsJson.h"
 #include "StrictJson.h"
 #include "Trace.h"
+#include "ViewsOutput.h"
 #include "Zqsystem.h"
 
 
@@ -283,6 +284,7 @@ main(int argc, char** argv)
 	bool explain = false;
 	bool dumpSettings = false;
 	bool runCommands = false;
+	bool views = false;
 	double waitSeconds = 5;
 
 	app.add_option("trace", tracePath,
@@ -307,6 +309,12 @@ main(int argc, char** argv)
 	CLI::Option* runOption = app.add_flag("--run-commands", runCommands,
 		"Run the shell commands of chords (otherwise only shown as "
 		"\"would run\"; not with --explain or --dump-settings)");
+	CLI::Option* viewsOption = app.add_flag("--views", views,
+		"After the trace, show what Haiku's views would make of the events "
+		"applications get: how far each kind of view scrolls (a view with "
+		"default steps, BTextView, BListView, Tracker, a layout view, a "
+		"scroll bar, Terminal and its full-screen programs), the click "
+		"counts windows get and whether Terminal pastes");
 	app.add_option("--wait", waitSeconds, "With --run-commands, how long to "
 		"wait at the end for commands still being started, in seconds "
 		"(default 5; 0 does not wait; at most an hour); the commands run on "
@@ -318,8 +326,10 @@ main(int argc, char** argv)
 	explainOption->excludes(dumpOption);
 	explainOption->excludes(runOption);
 	dumpOption->excludes(runOption);
+	explainOption->excludes(viewsOption);
+	dumpOption->excludes(viewsOption);
 	const std::vector<CLI::Option*> switches = { stateOption, explainOption,
-		dumpOption, runOption };
+		dumpOption, runOption, viewsOption };
 	for (CLI::Option* option : switches)
 		option->check(SwitchValue());
 
@@ -370,10 +380,17 @@ main(int argc, char** argv)
 		output.reset(new JsonlOutput(std::cout, withState));
 	else
 		output.reset(new TableOutput(std::cout, withState));
-	Replayer replayer(output.get());
+	ViewsOutput viewsOutput(output.get());
+	Replayer replayer(views ? &viewsOutput : output.get());
 	ToolTraceHandler handler(&replayer);
 	bool good = ReadTrace(*input, name, &handler);
 	handler.ReportHiddenErrors(name);
+	if (views) {
+		if (format == "jsonl")
+			viewsOutput.WriteJson(std::cout);
+		else
+			viewsOutput.WriteTable(std::cout);
+	}
 	std::cout.flush();
 	if (descriptor >= 0)
 		close(descriptor);
