@@ -24,7 +24,7 @@ static const float kLargestCarried = 1e9f;
 	the rest stays in \a carry. What has gone out on the axis is then the
 	whole steps nearest to all it was asked for (at a half, one of the
 	two): it comes back exactly when the wheel turns back, and never
-	drifts.
+	drifts. \a carry holds less than half a step either way.
 */
 static float
 WholeSteps(float delta, int64* carry)
@@ -37,8 +37,10 @@ WholeSteps(float delta, int64* carry)
 	const int64 step = kCarryUnitsPerNotch / gScrollingRules.stepsPerNotch;
 	double units = (double)delta * kCarryUnitsPerNotch;
 	int64 amount = *carry + (int64)(units >= 0 ? units + 0.5 : units - 0.5);
-	int64 steps = amount >= 0 ? (amount + step / 2) / step
-		: -((-amount + step / 2) / step);
+	// Halves towards zero: at a half what has gone out stays as it is, so
+	// that an axis that is not turned never moves.
+	int64 steps = amount >= 0 ? (amount + (step - 1) / 2) / step
+		: -((-amount + (step - 1) / 2) / step);
 	*carry = amount - steps * step;
 	return (float)((double)steps / gScrollingRules.stepsPerNotch);
 }

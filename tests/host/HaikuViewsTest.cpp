@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <math.h>
+#include <string.h>
 
 #include <fstream>
 #include <random>
@@ -225,9 +226,12 @@ public:
 		gSettings = kBuiltinSettings;
 		gState = FilterState();
 		gScrollingRules = kHaikuScrollingRules;
-		set_system_time_hook([]() { return (bigtime_t)7000000; });
+		sTime = 7000000;
+		set_system_time_hook([]() { return sTime; });
 		fModel.AddFilter(&fFilter);
 	}
+
+	static void Wait(bigtime_t time) { sTime += time; }
 
 	~HaikuSession()
 	{
@@ -285,22 +289,107 @@ public:
 	}
 
 	const HaikuApplications& Apps() const { return fApps; }
+	const InputServerModel& Model() const { return fModel; }
+	const std::vector<BMessage>& HandedOn() const { return fHandedOn; }
 
 private:
 	void _HandOn()
 	{
-		for (int32 i = 0; i < fBatch.CountEvents(); i++)
+		for (int32 i = 0; i < fBatch.CountEvents(); i++) {
 			fApps.HandOn(*fBatch.EventAt(i));
+			fHandedOn.push_back(*fBatch.EventAt(i));
+		}
 		fBatch.MakeEmpty();
 	}
 
 private:
+	static bigtime_t	sTime;
+
 	WheelEnhanceFilter	fFilter;
 	InputServerModel	fModel;
 	EventBatch			fBatch;
 	HaikuApplications	fApps;
+	std::vector<BMessage> fHandedOn;
 	int32				fButtons = 0;
 };
+
+
+bigtime_t HaikuSession::sTime = 0;
+
+
+// The paste chord, middle held and right added: Terminal pastes what it
+// gets, as BTextView does.
+TEST(HaikuPromisesTest, ThePasteChordPastesInTerminal)
+{
+	HaikuSession session;
+	session.Report(B_TERTIARY_MOUSE_BUTTON, 0, 0);
+	session.Report(B_TERTIARY_MOUSE_BUTTON | B_SECONDARY_MOUSE_BUTTON, 0, 0);
+	session.Report(0, 0, 0);
+	EXPECT_EQ(session.Apps().Terminal().Pastes(), 1);
+	EXPECT_EQ(session.Apps().Terminal().PastesIgnored(), 0);
+	EXPECT_EQ(session.Apps().TextViewPastes(), 1);
+}
+
+
+// A chord typing Command+W while the keyboard holds Shift: the key events
+// carry "states" as one int8, which the input server neither takes nor
+// replaces, since it looks only for uint8 data (InputServer.cpp lines
+// 1635, 1749, 1967-1974): its key states stay the keyboard's, and the
+// modifiers come back to the keyboard's after the stroke.
+TEST(HaikuPromisesTest, AKeyStrokeLeavesTheKeyStatesToTheKeyboard)
+{
+	HaikuSession session;
+	gSettings.swallowclick[3] = false;
+	strcpy(gSettings.cmd[3], "KEY_COMMAND__40_119_1_119_w");
+
+	uint8 states[kKeyStatesSize] = {};
+	states[0x4b >> 3] = 0x80 >> (0x4b & 7);
+		// the left Shift key
+	BMessage shift(B_MODIFIERS_CHANGED);
+	shift.AddInt32("modifiers", B_SHIFT_KEY | B_LEFT_SHIFT_KEY);
+	shift.AddInt32("be:old_modifiers", 0);
+	shift.AddData("states", B_UINT8_TYPE, states, sizeof(states));
+	session.Dispatch(&shift, 1);
+	ASSERT_EQ(memcmp(session.Model().KeyStates(), states, sizeof(states)), 0);
+
+	session.Report(B_SECONDARY_MOUSE_BUTTON, 0, 0);
+	EXPECT_EQ(memcmp(session.Model().KeyStates(), states, sizeof(states)), 0);
+	EXPECT_EQ(session.Model().Modifiers(),
+		(uint32)(B_SHIFT_KEY | B_LEFT_SHIFT_KEY));
+
+	int32 keyDowns = 0;
+	for (const BMessage& event : session.HandedOn()) {
+		if (event.what != B_KEY_DOWN)
+			continue;
+		keyDowns++;
+		EXPECT_EQ(event.GetInt32("modifiers", 0), B_COMMAND_KEY);
+		type_code type;
+		int32 count;
+		ASSERT_EQ(event.GetInfo("states", &type, &count), B_OK);
+		EXPECT_EQ(type, (type_code)B_INT8_TYPE);
+		EXPECT_EQ(count, 1);
+	}
+	EXPECT_EQ(keyDowns, 1);
+}
+
+
+// Left clicks 200 ms and then 300 ms apart: the window counts them as
+// Tandemix does, with its own 250 ms, where Haiku's 500 ms would have
+// made the third a triple click; a click that lands 4 pixels away starts
+// again.
+TEST(HaikuPromisesTest, WindowsCountClicksAsTandemixDoes)
+{
+	HaikuSession session;
+	const bigtime_t gaps[] = { 0, 200000, 300000, 100000 };
+	const int32 moves[] = { 0, 0, 0, 4 };
+	for (int32 i = 0; i < 4; i++) {
+		HaikuSession::Wait(gaps[i]);
+		session.Report(B_PRIMARY_MOUSE_BUTTON, moves[i], 0);
+		HaikuSession::Wait(50000);
+		session.Report(0, 0, 0);
+	}
+	EXPECT_EQ(session.Apps().Clicks(), (std::vector<int32>{ 1, 2, 1, 1 }));
+}
 
 
 std::string
