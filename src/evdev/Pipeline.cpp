@@ -11,7 +11,7 @@
 
 #include <math.h>
 
-#include "ScrollingRules.h"
+#include "ReceiverRules.h"
 #include "Settings.h"
 
 
@@ -56,9 +56,10 @@ Pipeline::Pipeline(OutputQueue* output)
 	fTranslator.SetPointer(fModel.Pointer());
 	set_system_time_hook(&InputClock);
 	// What reads the device takes any fraction of a notch (the translator
-	// keeps what is left of a hi-res unit itself), and swaps no axes with
-	// Control: the filter sends its amounts as they are.
-	gScrollingRules = kExactScrollingRules;
+	// keeps what is left of a hi-res unit itself), swaps no axes with
+	// Control, and the translator reads no kind of device: the filter sends
+	// its events as the settings make them.
+	gReceivers = kPlainReceivers;
 }
 
 

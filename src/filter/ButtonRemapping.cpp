@@ -159,6 +159,9 @@ WheelEnhanceFilter::_Click(int32 button, int32 clicks, int32 pressButtons,
 		gState.click_count[button] = 0;
 	gState.last_click_time[button] = system_time();
 
+	int32 kind = 0;
+	bool hasKind = clicks > 0 && _FindDeviceKind(source, &kind);
+
 	while (clicks > 0) {
 		gState.click_count[button]++;
 		clicks--;
@@ -171,7 +174,8 @@ WheelEnhanceFilter::_Click(int32 button, int32 clicks, int32 pressButtons,
 		press->AddInt32("buttons", internal_buttons);
 		press->AddInt32("clicks",
 			(int32)(uint32)(uint64)gState.click_count[button]);
-		_AddDeviceFields(press, source);
+		if (hasKind)
+			press->AddInt32("be:device_subtype", kind);
 
 		if (clicks > 0) {
 			BMessage* release = _AppendEvent(outList, B_MOUSE_UP);
@@ -180,7 +184,8 @@ WheelEnhanceFilter::_Click(int32 button, int32 clicks, int32 pressButtons,
 			release->AddPoint("where", gState.mousedown);
 			release->AddInt32("modifiers", modifiers);
 			release->AddInt32("buttons", gState.old_internal_buttons);
-			_AddDeviceFields(release, source);
+			if (hasKind)
+				release->AddInt32("be:device_subtype", kind);
 		}
 	}
 
@@ -279,7 +284,9 @@ WheelEnhanceFilter::_MouseUp(BMessage* message, BList* outList)
 			release->AddPoint("where", mousepoint);
 			release->AddInt32("modifiers", modifiers);
 			release->AddInt32("buttons", internal_buttons);
-			_AddDeviceFields(release, message);
+			int32 kind;
+			if (_FindDeviceKind(message, &kind))
+				release->AddInt32("be:device_subtype", kind);
 			res = B_DISPATCH_MESSAGE;
 			gState.old_internal_buttons = internal_buttons;
 		}

@@ -33,7 +33,7 @@ struct FilterState {
 		// what the wheel and drag scrolling have not sent yet, by the step
 		// views scroll by (0 while Shift is up, 1 while it is held: a page
 		// on Haiku) and axis (0 horizontal, 1 vertical), in units of
-		// kCarryUnitsPerNotch (ScrollingRules)
+		// kCarryUnitsPerNotch (ReceiverRules)
 };
 
 

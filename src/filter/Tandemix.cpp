@@ -11,6 +11,7 @@
 
 #include <new>
 
+#include "ReceiverRules.h"
 #include "ShellRunner.h"
 
 
@@ -138,18 +139,18 @@ WheelEnhanceFilter::_AppendEvent(BList* outList, uint32 what,
 }
 
 
-/*!	Gives \a event, which the filter makes from the mouse event \a source,
-	the fields the mouse add-on sets to say what kind of device sent it:
-	filters after this one, such as Haiku's PadBlocker, which drops a
-	touchpad's presses while the user types, tell them apart by it.
+/*!	Whether the presses and releases the filter makes from the mouse event
+	\a source are to carry the kind of device it came from, the field the
+	mouse add-on sets, and that kind: filters after this one read it there,
+	as Haiku's PadBlocker does to drop a touchpad's presses while the user
+	types. Wheel events go without: nothing reads it there, and they come
+	many a second.
 */
-void
-WheelEnhanceFilter::_AddDeviceFields(BMessage* event,
-	const BMessage* source) const
+bool
+WheelEnhanceFilter::_FindDeviceKind(const BMessage* source, int32* kind) const
 {
-	int32 subtype;
-	if (source->FindInt32("be:device_subtype", &subtype) == B_OK)
-		event->AddInt32("be:device_subtype", subtype);
+	return gReceivers.readDeviceKind
+		&& source->FindInt32("be:device_subtype", kind) == B_OK;
 }
 
 

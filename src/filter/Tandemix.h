@@ -41,9 +41,9 @@ private:
 			filter_result		_MouseUp(BMessage* message, BList* outList);
 
 			void				_AddScrolling(BMessage* wheel, float deltax,
-									float deltay, const BMessage* source);
-			void				_AddDeviceFields(BMessage* event,
-									const BMessage* source) const;
+									float deltay);
+			bool				_FindDeviceKind(const BMessage* source,
+									int32* kind) const;
 
 			void				_GoOnUnchanged(BMessage* message,
 									BList* outList, int32 firstAppended);

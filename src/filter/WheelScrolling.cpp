@@ -12,7 +12,7 @@
 
 #include <utility>
 
-#include "ScrollingRules.h"
+#include "ReceiverRules.h"
 
 
 // Amounts this large, infinities and not-a-number go out as they are, and
@@ -34,7 +34,7 @@ WholeSteps(float delta, int64* carry)
 	if (!(__builtin_fabsf(delta) < kLargestCarried))
 		return delta;
 
-	const int64 step = kCarryUnitsPerNotch / gScrollingRules.stepsPerNotch;
+	const int64 step = kCarryUnitsPerNotch / kStepsPerNotch;
 	double units = (double)delta * kCarryUnitsPerNotch;
 	int64 amount = *carry + (int64)(units >= 0 ? units + 0.5 : units - 0.5);
 	// Halves towards zero: at a half what has gone out stays as it is, so
@@ -42,7 +42,9 @@ WholeSteps(float delta, int64* carry)
 	int64 steps = amount >= 0 ? (amount + (step - 1) / 2) / step
 		: -((-amount + (step - 1) / 2) / step);
 	*carry = amount - steps * step;
-	return (float)((double)steps / gScrollingRules.stepsPerNotch);
+	// The product is as near to steps / kStepsPerNotch as to give the same
+	// float: that is never halfway between two floats.
+	return (float)((double)steps * (1.0 / kStepsPerNotch));
 }
 
 
@@ -70,30 +72,27 @@ WheelEnhanceFilter::_WheelChanged(BMessage* message, BList* outList)
 		deltay = deltay * gSettings.factorY[index];
 	}
 
-	_AddScrolling(wheel, deltax, deltay, message);
+	_AddScrolling(wheel, deltax, deltay);
 	return B_DISPATCH_MESSAGE;
 }
 
 
 /*!	Adds the deltas of a wheel event the filter makes to \a wheel, as the
-	views of gScrollingRules are to get them, and the device fields of
-	\a source, the event it is made from.
+	views of gReceivers are to get them.
 */
 void
-WheelEnhanceFilter::_AddScrolling(BMessage* wheel, float deltax, float deltay,
-	const BMessage* source)
+WheelEnhanceFilter::_AddScrolling(BMessage* wheel, float deltax, float deltay)
 {
-	if (gScrollingRules.stepsPerNotch > 0) {
+	if (gReceivers.wholeSteps) {
 		int64* carry = gState.scroll_carry[gState.shiftdown ? 1 : 0];
 		deltax = WholeSteps(deltax, &carry[0]);
 		deltay = WholeSteps(deltay, &carry[1]);
 	}
-	if (gScrollingRules.controlSwapsAxes && gState.controldown)
+	if (gReceivers.controlSwapsAxes && gState.controldown)
 		std::swap(deltax, deltay);
 
 	wheel->AddFloat("be:wheel_delta_x", deltax);
 	wheel->AddFloat("be:wheel_delta_y", deltay);
-	_AddDeviceFields(wheel, source);
 }
 
 
@@ -146,7 +145,9 @@ WheelEnhanceFilter::_MouseMoved(BMessage* message, BList* outList)
 		release->AddPoint("where", mousepoint);
 		release->AddInt32("modifiers", modifiers);
 		release->AddInt32("buttons", 0);
-		_AddDeviceFields(release, message);
+		int32 kind;
+		if (_FindDeviceKind(message, &kind))
+			release->AddInt32("be:device_subtype", kind);
 	}
 
 	BMessage* wheel = _AppendEvent(outList, B_MOUSE_WHEEL_CHANGED);
@@ -154,7 +155,7 @@ WheelEnhanceFilter::_MouseMoved(BMessage* message, BList* outList)
 		return B_DISPATCH_MESSAGE;
 	if (gState.shiftdown)
 		std::swap(deltax, deltay);
-	_AddScrolling(wheel, deltax, deltay, message);
+	_AddScrolling(wheel, deltax, deltay);
 
 	if (releases)
 		gState.old_internal_buttons = 0;

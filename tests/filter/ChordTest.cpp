@@ -107,7 +107,7 @@ TEST_F(ChordTest, TypicalPressWithTheDefaults)
 // steps of them are HaikuScrollingTest's.
 TEST_F(ChordTest, TypicalDragWithTheDefaults)
 {
-	gScrollingRules = kExactScrollingRules;
+	gReceivers = kPlainReceivers;
 	EXPECT_TRUE(Run(Down(B_TERTIARY_MOUSE_BUTTON, BPoint(100, 100)))
 		.Dropped());
 	EXPECT_EQ(gState.mousedown, BPoint(100, 100));

@@ -2,9 +2,10 @@
  * Copyright 2026, Tandemix developers.
  * Distributed under the terms of the MIT License.
  *
- * What the wheel and drag scrolling send under Haiku's scrolling rules, the
- * add-on's own: whole thirds of a notch, the rest carried per axis and per
- * step kind, and the axes swapped once more while Control is held. What
+ * What the filter sends under the rules of what receives it on Haiku, the
+ * add-on's own: the wheel and drag scrolling in whole thirds of a notch, the
+ * rest carried per axis and per step kind, the axes swapped once more while
+ * Control is held, and presses and releases with their kind of device. What
  * Haiku's views make of it: tests/host/HaikuViewsTest.cpp.
  */
 
@@ -168,57 +169,69 @@ TEST_F(HaikuScrollingTest, WhatCannotBeCarriedGoesOutAsItIs)
 }
 
 
-// Every mouse event the filter makes from a mouse event carries that event's
-// "be:device_subtype" last; the release Option makes, from a key, and the
-// events of key strokes and clipboard commands carry none.
-TEST_F(HaikuScrollingTest, EventsMadeFromAMouseEventKeepItsDevice)
+// Every press and release the filter makes from a mouse event carries that
+// event's "be:device_subtype" last, where PadBlocker reads it; wheel events,
+// the release Option makes (from a key), and the events of key strokes and
+// clipboard commands carry none. Where nothing reads it, nothing is carried.
+TEST_F(HaikuScrollingTest, PressesAndReleasesKeepTheirDevice)
 {
 	const int32 kTouchpad = 2;
 	auto fromTouchpad = [&](BMessage event) {
 		event.AddInt32("be:device_subtype", kTouchpad);
 		return Run(event);
 	};
-	auto expectDevice = [&](const FilterOutput& output, size_t count) {
-		ASSERT_EQ(output.Count(), count);
-		for (size_t i = 0; i < count; i++) {
-			SCOPED_TRACE(i);
-			std::vector<std::string> names = FieldNames(output[i]);
-			EXPECT_EQ(names.back(), "be:device_subtype");
-			EXPECT_EQ(Int32(output[i], "be:device_subtype"), kTouchpad);
+	// What of each event carries the kind of device, in order.
+	auto carried = [&](const FilterOutput& output) {
+		std::vector<bool> carries;
+		for (size_t i = 0; i < output.Count(); i++) {
+			int32 subtype = -1;
+			bool found = output[i].FindInt32("be:device_subtype", &subtype)
+				== B_OK;
+			if (found) {
+				EXPECT_EQ(subtype, kTouchpad);
+				EXPECT_EQ(FieldNames(output[i]).back(), "be:device_subtype");
+			}
+			carries.push_back(found);
 		}
+		return carries;
 	};
+	typedef std::vector<bool> Carried;
 
-	expectDevice(fromTouchpad(Wheel(0, 3)), 1);
+	EXPECT_EQ(carried(fromTouchpad(Wheel(0, 3))), Carried{ false });
 
 	// A double click: press, release, press; its release.
 	SetCommand(0, "PRIMARY_MOUSE_BUTTON_DOUBLE");
-	expectDevice(fromTouchpad(Down(B_PRIMARY_MOUSE_BUTTON)), 3);
-	expectDevice(fromTouchpad(Up(0)), 1);
+	EXPECT_EQ(carried(fromTouchpad(Down(B_PRIMARY_MOUSE_BUTTON))),
+		(Carried{ true, true, true }));
+	EXPECT_EQ(carried(fromTouchpad(Up(0))), Carried{ true });
 
 	// A drag that lets go of a virtual button: the release, the wheel.
 	SetCommand(2, "PRIMARY_MOUSE_BUTTON");
 	fromTouchpad(Down(B_PRIMARY_MOUSE_BUTTON));
 	fromTouchpad(Down(B_PRIMARY_MOUSE_BUTTON | B_TERTIARY_MOUSE_BUTTON));
-	expectDevice(fromTouchpad(Moved(B_PRIMARY_MOUSE_BUTTON
-		| B_TERTIARY_MOUSE_BUTTON, BPoint(100, 130))), 2);
+	EXPECT_EQ(carried(fromTouchpad(Moved(B_PRIMARY_MOUSE_BUTTON
+		| B_TERTIARY_MOUSE_BUTTON, BPoint(100, 130)))),
+		(Carried{ true, false }));
 	fromTouchpad(Up(0));
 
 	// Without the field, none is made up.
-	FilterOutput plain = Run(Wheel(0, 3));
-	ASSERT_EQ(plain.Count(), 1u);
-	EXPECT_FALSE(plain[0].HasInt32("be:device_subtype"));
+	EXPECT_EQ(carried(Run(Down(B_PRIMARY_MOUSE_BUTTON))),
+		(Carried{ false, false, false }));
+	Run(Up(0));
 
 	SetCommand(3, "KEY_COMMAND__40_119_1_119_w");
-	FilterOutput stroke = fromTouchpad(Down(B_SECONDARY_MOUSE_BUTTON));
-	ASSERT_EQ(stroke.Count(), 4u);
-	for (size_t i = 0; i < stroke.Count(); i++)
-		EXPECT_FALSE(stroke[i].HasInt32("be:device_subtype")) << i;
+	EXPECT_EQ(carried(fromTouchpad(Down(B_SECONDARY_MOUSE_BUTTON))),
+		(Carried{ false, false, false, false }));
 	fromTouchpad(Up(0));
 
 	fromTouchpad(Down(B_PRIMARY_MOUSE_BUTTON));
-	FilterOutput option = Run(Modifiers(B_OPTION_KEY));
-	ASSERT_EQ(option.Count(), 2u);
-	EXPECT_FALSE(option[0].HasInt32("be:device_subtype"));
+	EXPECT_EQ(carried(Run(Modifiers(B_OPTION_KEY))), (Carried{ false, false }));
+	Run(Modifiers(0));
+	fromTouchpad(Up(0));
+
+	gReceivers = kPlainReceivers;
+	EXPECT_EQ(carried(fromTouchpad(Down(B_PRIMARY_MOUSE_BUTTON))),
+		(Carried{ false, false, false }));
 }
 
 

@@ -11,15 +11,15 @@
 
 // Whole-event checks for the events the wheel, drag and modifier handlers
 // build: every field in its order with its type, and floats bit for bit.
-// The amounts are those the settings give, as they go out to views that
-// take any amount and swap nothing (the Linux frontend's); what Haiku's
-// rules make of them is in HaikuScrollingTest.cpp.
+// The amounts are those the settings give, as they go out to receivers
+// that take any amount, swap nothing and read no kind of device (the Linux
+// frontend's); what Haiku's rules make of them is in HaikuScrollingTest.cpp.
 class ScrollTest : public FilterTest {
 protected:
 	void SetUp() override
 	{
 		FilterTest::SetUp();
-		gScrollingRules = kExactScrollingRules;
+		gReceivers = kPlainReceivers;
 	}
 
 	static BMessage WheelEvent(bigtime_t when, float deltaX, float deltaY)
@@ -42,20 +42,12 @@ protected:
 		return event;
 	}
 
-	// A wheel event made from an event of a device of \a subtype ("be:
-	// device_subtype"; -1: none) carries that after the deltas.
 	static void ExpectWheel(const BMessage& event, bigtime_t when,
-		float deltaX, float deltaY, int32 subtype = -1)
+		float deltaX, float deltaY)
 	{
-		BMessage expected = WheelEvent(when, deltaX, deltaY);
-		std::vector<std::string> names{ "when", "be:wheel_delta_x",
-			"be:wheel_delta_y" };
-		if (subtype >= 0) {
-			expected.AddInt32("be:device_subtype", subtype);
-			names.push_back("be:device_subtype");
-		}
-		EXPECT_EQ(FieldNames(event), names);
-		EXPECT_EQ(Describe(event), Describe(expected));
+		EXPECT_EQ(FieldNames(event), (std::vector<std::string>{ "when",
+			"be:wheel_delta_x", "be:wheel_delta_y" }));
+		EXPECT_EQ(Describe(event), Describe(WheelEvent(when, deltaX, deltaY)));
 		// Describe rounds floats for reading; the deltas must match exactly.
 		EXPECT_EQ(Float(event, "be:wheel_delta_x"), deltaX);
 		EXPECT_EQ(Float(event, "be:wheel_delta_y"), deltaY);

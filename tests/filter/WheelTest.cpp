@@ -12,22 +12,18 @@ namespace {
 
 class WheelTest : public ScrollTest {
 protected:
-	// A wheel event as a touchpad sends it, with an old time stamp, the
-	// kind of device, which the replacement takes over so that later
-	// filters can tell it, and a field of its own that it must not take.
+	// A wheel event as a device sends it, with an old time stamp and fields
+	// of its own that the replacement must not take over.
 	static BMessage DeviceWheel(float deltaX, float deltaY)
 	{
 		BMessage event(B_MOUSE_WHEEL_CHANGED);
 		event.AddInt64("when", 17);
 		event.AddFloat("be:wheel_delta_x", deltaX);
 		event.AddFloat("be:wheel_delta_y", deltaY);
-		event.AddInt32("be:device_subtype", kTouchpad);
+		event.AddInt32("be:device_subtype", 2);
 		event.AddInt32("be:private", 3);
 		return event;
 	}
-
-	static const int32 kTouchpad = 2;
-		// B_TOUCHPAD_POINTING_DEVICE
 };
 
 
@@ -76,7 +72,7 @@ TEST_F(WheelTest, RescalesForEveryCombinationOfShiftControlAndSetting)
 		if (row.replaced) {
 			EXPECT_EQ(output.result, B_DISPATCH_MESSAGE);
 			ASSERT_EQ(output.Count(), 1u);
-			ExpectWheel(output[0], now, row.deltaX, row.deltaY, kTouchpad);
+			ExpectWheel(output[0], now, row.deltaX, row.deltaY);
 		} else
 			EXPECT_TRUE(output.PassesUnchanged());
 		EXPECT_TRUE(before == gState);
@@ -131,7 +127,7 @@ TEST_F(WheelTest, EachEventIsRescaledOnItsOwnAtItsOwnTime)
 		TestClock::Set(time);
 		FilterOutput output = Run(event);
 		ASSERT_EQ(output.Count(), 1u);
-		ExpectWheel(output[0], time, 0, 3 * 0.1f, kTouchpad);
+		ExpectWheel(output[0], time, 0, 3 * 0.1f);
 	}
 }
 

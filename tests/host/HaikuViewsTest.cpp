@@ -28,7 +28,7 @@
 
 #include "HaikuApplications.h"
 #include "InputServerModel.h"
-#include "ScrollingRules.h"
+#include "ReceiverRules.h"
 #include "Tandemix.h"
 
 
@@ -225,7 +225,7 @@ public:
 	{
 		gSettings = kBuiltinSettings;
 		gState = FilterState();
-		gScrollingRules = kHaikuScrollingRules;
+		gReceivers = kHaikuReceivers;
 		sTime = 7000000;
 		set_system_time_hook([]() { return sTime; });
 		fModel.AddFilter(&fFilter);

@@ -108,6 +108,13 @@ TEST(Explain, TheChordTableNamesButtonsSwallowingAndWarnings)
 	strcpy(settings.cmd[1], "SYSMSG_COPY ");
 	std::string text = ExplainSettings(settings);
 
+	// The replay tool follows the rules of Haiku's views, and says so.
+	EXPECT_NE(text.find("\nFor Haiku's views the wheel and drag scrolling go "
+		"out in whole steps (1/3 of a notch, a line of every view), the rest "
+		"kept for the next event of the same axis, and swapped once more "
+		"while Control is held, as the views swap them back.\n"),
+		std::string::npos) << text;
+
 	EXPECT_NE(text.find("  chord 0: primary alone\n"
 		"    command \"PRIMARY_MOUSE_BUTTON\"\n"
 		"    presses the virtual primary button"), std::string::npos) << text;

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "MessageText.h"
-#include "ScrollingRules.h"
+#include "ReceiverRules.h"
 #include "Tandemix.h"
 #include "TestClock.h"
 
@@ -66,7 +66,7 @@ struct FilterOutput {
 };
 
 
-// Fresh settings, fresh state, Haiku's scrolling rules (the add-on's own)
+// Fresh settings, fresh state, Haiku's receiver rules (the add-on's own)
 // and the test clock for every test.
 class FilterTest : public ::testing::Test {
 protected:
@@ -74,7 +74,7 @@ protected:
 	{
 		gSettings = kBuiltinSettings;
 		gState = FilterState();
-		gScrollingRules = kHaikuScrollingRules;
+		gReceivers = kHaikuReceivers;
 		TestClock::Set(1000000);
 		set_system_time_hook(&TestClock::Now);
 	}

@@ -19,6 +19,7 @@
 #include "EditDistance.h"
 #include "JsonValues.h"
 #include "KeyStroke.h"
+#include "ReceiverRules.h"
 #include "CommandWarnings.h"
 #include "SettingsWarnings.h"
 #include "Tandemix.h"
@@ -239,6 +240,14 @@ ExplainSettings(const FilterSettings& settings)
 		+ FloatText(settings.factorY[1]) + " with Control); real wheel "
 		"events are " + (settings.factorsforwheel ? "scaled" : "not scaled")
 		+ ", and Shift swaps their axes.\n";
+	if (gReceivers.wholeSteps) {
+		text += "For Haiku's views the wheel and drag scrolling go out in "
+			"whole steps (1/" + std::to_string(kStepsPerNotch) + " of a "
+			"notch, a line of every view), the rest kept for the next event "
+			"of the same axis";
+		text += gReceivers.controlSwapsAxes ? ", and swapped once more "
+			"while Control is held, as the views swap them back.\n" : ".\n";
+	}
 	text += WarningLines(settingsWarnings, { "factorX", "factorY" },
 		&settingsWarningCount);
 
