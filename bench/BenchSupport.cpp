@@ -40,10 +40,12 @@ DescribeShape(const BList& list)
 SettingsScope::SettingsScope()
 	:
 	fSettings(gSettings),
-	fState(gState)
+	fState(gState),
+	fRules(gReceivers)
 {
 	gSettings = kBuiltinSettings;
 	gState = FilterState();
+	gReceivers = kHaikuReceivers;
 }
 
 
@@ -51,6 +53,7 @@ SettingsScope::~SettingsScope()
 {
 	gSettings = fSettings;
 	gState = fState;
+	gReceivers = fRules;
 }
 
 

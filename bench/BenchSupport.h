@@ -16,6 +16,7 @@
 #include <string>
 
 #include "FilterState.h"
+#include "ReceiverRules.h"
 #include "Settings.h"
 
 
@@ -55,6 +56,7 @@ public:
 private:
 			FilterSettings		fSettings;
 			FilterState			fState;
+			ReceiverRules		fRules;
 };
 
 void SetCommand(int32 chord, const char* command);

@@ -300,7 +300,8 @@ struct ClipboardChord {
 	static BMessage Input()
 		{ return MouseEvent(B_MOUSE_DOWN, B_PRIMARY_MOUSE_BUTTON, kPressPoint); }
 	static void Prepare() { PressFromNothing(); }
-	static void Floor(BList* list) { AppendFloorEvent(list, B_COPY, -5); }
+	static void Floor(BList* list)
+		{ AppendFloorEvent(list, B_COPY, -5)->AddInt32("index", 1); }
 };
 
 
@@ -484,7 +485,7 @@ RegisterPathBenchmarks(std::vector<TableRow>& rows)
 	Register<KeyStrokeChord>(rows, "key_stroke", "key-stroke chord",
 		"4 events, 4 clock reads");
 	Register<ClipboardChord>(rows, "clipboard", "clipboard chord",
-		"1 event, 1 clock read, 2 field lookups, 1 keyword");
+		"1 event of 2 fields, 1 clock read, 2 field lookups, 1 keyword");
 	Register<VirtualRelease>(rows, "virtual_release",
 		"release of virtual button", "1 event of 4 fields, 1 clock read");
 	Register<DroppedRelease>(rows, "dropped_release", "release, dropped",

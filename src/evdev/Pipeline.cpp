@@ -13,6 +13,7 @@
 
 #include <new>
 
+#include "ReceiverRules.h"
 #include "Settings.h"
 
 
@@ -59,6 +60,11 @@ Pipeline::Pipeline(OutputQueue* output)
 	fModel.AddFilter(&fFilter);
 	fTranslator.SetPointer(fModel.Pointer());
 	set_system_time_hook(&InputClock);
+	// What reads the device takes any fraction of a notch (the translator
+	// keeps what is left of a hi-res unit itself), swaps no axes with
+	// Control, and the translator reads no kind of device: the filter sends
+	// its events as the settings make them.
+	gReceivers = kPlainReceivers;
 }
 
 

@@ -91,7 +91,7 @@ WheelEnhanceFilter::_RunCommand(char* command, int32 buttons,
 		press->FindInt32("modifiers", &modifiers);
 		haveModifiers = true;
 		done = true;
-		_Click(button, clicks, buttons, modifiers, outList);
+		_Click(button, clicks, buttons, modifiers, press, outList);
 		if (fOutOfMemory)
 			return B_DISPATCH_MESSAGE;
 		res = B_DISPATCH_MESSAGE;
@@ -99,8 +99,15 @@ WheelEnhanceFilter::_RunCommand(char* command, int32 buttons,
 
 	uint32 clipboard = ParseClipboardCommand(command);
 	if (clipboard != 0) {
-		if (_AppendEvent(outList, clipboard, -5) == NULL)
+		BMessage* event = _AppendEvent(outList, clipboard, -5);
+		if (event == NULL)
 			return B_DISPATCH_MESSAGE;
+		// As the items of an Edit menu send them: applications may take a
+		// message without "index" for one that did not come from a menu,
+		// and Terminal pastes only one that has it. The index is the
+		// item's place in the Cut, Copy, Paste menu BTextView shows.
+		event->AddInt32("index", clipboard == B_CUT ? 0
+			: clipboard == B_COPY ? 1 : 2);
 		done = true;
 		res = B_DISPATCH_MESSAGE;
 	}
@@ -128,11 +135,11 @@ const int32 kMaxClicks = 16;
 /*!	Presses virtual button \a button with \a clicks clicks: press, release,
 	press, ..., press, counting clicks with the button's own double-click
 	window. The last press stays down. \a pressButtons are the physical
-	buttons of the press that ran the command.
+	buttons of the press \a source that ran the command.
 */
 void
 WheelEnhanceFilter::_Click(int32 button, int32 clicks, int32 pressButtons,
-	int32 modifiers, BList* outList)
+	int32 modifiers, const BMessage* source, BList* outList)
 {
 	if (clicks > kMaxClicks)
 		clicks = kMaxClicks;
@@ -152,6 +159,9 @@ WheelEnhanceFilter::_Click(int32 button, int32 clicks, int32 pressButtons,
 		gState.click_count[button] = 0;
 	gState.last_click_time[button] = system_time();
 
+	int32 kind = 0;
+	bool hasKind = clicks > 0 && _FindDeviceKind(source, &kind);
+
 	while (clicks > 0) {
 		gState.click_count[button]++;
 		clicks--;
@@ -164,6 +174,8 @@ WheelEnhanceFilter::_Click(int32 button, int32 clicks, int32 pressButtons,
 		press->AddInt32("buttons", internal_buttons);
 		press->AddInt32("clicks",
 			(int32)(uint32)(uint64)gState.click_count[button]);
+		if (hasKind)
+			press->AddInt32("be:device_subtype", kind);
 
 		if (clicks > 0) {
 			BMessage* release = _AppendEvent(outList, B_MOUSE_UP);
@@ -172,6 +184,8 @@ WheelEnhanceFilter::_Click(int32 button, int32 clicks, int32 pressButtons,
 			release->AddPoint("where", gState.mousedown);
 			release->AddInt32("modifiers", modifiers);
 			release->AddInt32("buttons", gState.old_internal_buttons);
+			if (hasKind)
+				release->AddInt32("be:device_subtype", kind);
 		}
 	}
 
@@ -270,6 +284,9 @@ WheelEnhanceFilter::_MouseUp(BMessage* message, BList* outList)
 			release->AddPoint("where", mousepoint);
 			release->AddInt32("modifiers", modifiers);
 			release->AddInt32("buttons", internal_buttons);
+			int32 kind;
+			if (_FindDeviceKind(message, &kind))
+				release->AddInt32("be:device_subtype", kind);
 			res = B_DISPATCH_MESSAGE;
 			gState.old_internal_buttons = internal_buttons;
 		}

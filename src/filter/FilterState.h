@@ -29,6 +29,11 @@ struct FilterState {
 	BPoint		last_where;
 		// the last "where" of a mouse event while a virtual button was down
 		// or went down: where the pointer is when Option lets go of them
+	int64		scroll_carry[2][2] = { { 0, 0 }, { 0, 0 } };
+		// what the wheel and drag scrolling have not sent yet, by the step
+		// views scroll by (0 while Shift is up, 1 while it is held: a page
+		// on Haiku) and axis (0 horizontal, 1 vertical), in units of
+		// kCarryUnitsPerNotch (ReceiverRules)
 };
 
 

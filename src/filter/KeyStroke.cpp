@@ -70,6 +70,10 @@ ParseKeyStroke(const char* command, KeyStroke* stroke)
 		stroke->modifiers |= B_OPTION_KEY;
 	if (SkipWord(position, "CONTROL_"))
 		stroke->modifiers |= B_CONTROL_KEY;
+	// Haiku's shortcut key, last: strings without it read as they always
+	// did.
+	if (SkipWord(position, "COMMAND_"))
+		stroke->modifiers |= B_COMMAND_KEY;
 
 	// The separator is any one character.
 	if (*position != '\0')

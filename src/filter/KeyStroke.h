@@ -13,8 +13,8 @@ static const int32 kMaxKeyBytes = 3;
 
 
 // A key stroke as a command string describes it:
-// "KEY_" [SHIFT_] [OPTION_] [CONTROL_] separator key_ rawchar_ count_
-// byte_ ... text
+// "KEY_" [SHIFT_] [OPTION_] [CONTROL_] [COMMAND_] separator key_ rawchar_
+// count_ byte_ ... text
 struct KeyStroke {
 	int32		modifiers = 0;
 	int32		key = 0;

@@ -11,6 +11,7 @@
 
 #include <new>
 
+#include "ReceiverRules.h"
 #include "ShellRunner.h"
 
 
@@ -135,6 +136,21 @@ WheelEnhanceFilter::_AppendEvent(BList* outList, uint32 what,
 		return NULL;
 	}
 	return _Append(outList, event) ? event : NULL;
+}
+
+
+/*!	Whether the presses and releases the filter makes from the mouse event
+	\a source are to carry the kind of device it came from, the field the
+	mouse add-on sets, and that kind: filters after this one read it there,
+	as Haiku's PadBlocker does to drop a touchpad's presses while the user
+	types. Wheel events go without: nothing reads it there, and they come
+	many a second.
+*/
+bool
+WheelEnhanceFilter::_FindDeviceKind(const BMessage* source, int32* kind) const
+{
+	return gReceivers.readDeviceKind
+		&& source->FindInt32("be:device_subtype", kind) == B_OK;
 }
 
 

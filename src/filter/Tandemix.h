@@ -40,6 +40,11 @@ private:
 			filter_result		_MouseDown(BMessage* message, BList* outList);
 			filter_result		_MouseUp(BMessage* message, BList* outList);
 
+			void				_AddScrolling(BMessage* wheel, float deltax,
+									float deltay);
+			bool				_FindDeviceKind(const BMessage* source,
+									int32* kind) const;
+
 			void				_GoOnUnchanged(BMessage* message,
 									BList* outList, int32 firstAppended);
 
@@ -47,7 +52,7 @@ private:
 									const BMessage* press, BList* outList);
 			void				_Click(int32 button, int32 clicks,
 									int32 pressButtons, int32 modifiers,
-									BList* outList);
+									const BMessage* press, BList* outList);
 			void				_TypeKey(const char* command, int32 modifiers,
 									BList* outList);
 			bool				_KeywordStillHeld(const char* keyword,

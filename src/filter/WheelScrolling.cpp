@@ -12,6 +12,41 @@
 
 #include <utility>
 
+#include "ReceiverRules.h"
+
+
+// Amounts this large, infinities and not-a-number go out as they are, and
+// leave the amounts not sent yet alone.
+static const float kLargestCarried = 1e9f;
+
+
+/*!	The whole steps of \a delta and of what \a carry holds, in notches;
+	the rest stays in \a carry. What has gone out on the axis is then the
+	whole steps nearest to all it was asked for (at a half, one of the
+	two): it comes back exactly when the wheel turns back, and never
+	drifts. \a carry holds less than half a step either way.
+*/
+static float
+WholeSteps(float delta, int64* carry)
+{
+	if (delta == 0 && *carry == 0)
+		return delta;
+	if (!(__builtin_fabsf(delta) < kLargestCarried))
+		return delta;
+
+	const int64 step = kCarryUnitsPerNotch / kStepsPerNotch;
+	double units = (double)delta * kCarryUnitsPerNotch;
+	int64 amount = *carry + (int64)(units >= 0 ? units + 0.5 : units - 0.5);
+	// Halves towards zero: at a half what has gone out stays as it is, so
+	// that an axis that is not turned never moves.
+	int64 steps = amount >= 0 ? (amount + (step - 1) / 2) / step
+		: -((-amount + (step - 1) / 2) / step);
+	*carry = amount - steps * step;
+	// The product is as near to steps / kStepsPerNotch as to give the same
+	// float: that is never halfway between two floats.
+	return (float)((double)steps * (1.0 / kStepsPerNotch));
+}
+
 
 filter_result
 WheelEnhanceFilter::_WheelChanged(BMessage* message, BList* outList)
@@ -37,9 +72,27 @@ WheelEnhanceFilter::_WheelChanged(BMessage* message, BList* outList)
 		deltay = deltay * gSettings.factorY[index];
 	}
 
+	_AddScrolling(wheel, deltax, deltay);
+	return B_DISPATCH_MESSAGE;
+}
+
+
+/*!	Adds the deltas of a wheel event the filter makes to \a wheel, as the
+	views of gReceivers are to get them.
+*/
+void
+WheelEnhanceFilter::_AddScrolling(BMessage* wheel, float deltax, float deltay)
+{
+	if (gReceivers.wholeSteps) {
+		int64* carry = gState.scroll_carry[gState.shiftdown ? 1 : 0];
+		deltax = WholeSteps(deltax, &carry[0]);
+		deltay = WholeSteps(deltay, &carry[1]);
+	}
+	if (gReceivers.controlSwapsAxes && gState.controldown)
+		std::swap(deltax, deltay);
+
 	wheel->AddFloat("be:wheel_delta_x", deltax);
 	wheel->AddFloat("be:wheel_delta_y", deltay);
-	return B_DISPATCH_MESSAGE;
 }
 
 
@@ -92,6 +145,9 @@ WheelEnhanceFilter::_MouseMoved(BMessage* message, BList* outList)
 		release->AddPoint("where", mousepoint);
 		release->AddInt32("modifiers", modifiers);
 		release->AddInt32("buttons", 0);
+		int32 kind;
+		if (_FindDeviceKind(message, &kind))
+			release->AddInt32("be:device_subtype", kind);
 	}
 
 	BMessage* wheel = _AppendEvent(outList, B_MOUSE_WHEEL_CHANGED);
@@ -99,8 +155,7 @@ WheelEnhanceFilter::_MouseMoved(BMessage* message, BList* outList)
 		return B_DISPATCH_MESSAGE;
 	if (gState.shiftdown)
 		std::swap(deltax, deltay);
-	wheel->AddFloat("be:wheel_delta_x", deltax);
-	wheel->AddFloat("be:wheel_delta_y", deltay);
+	_AddScrolling(wheel, deltax, deltay);
 
 	if (releases)
 		gState.old_internal_buttons = 0;

@@ -28,6 +28,8 @@ const EventField kEventFields[] = {
 	{ "y", B_INT32_TYPE },
 	{ "be:delta_x", B_INT32_TYPE },
 	{ "be:delta_y", B_INT32_TYPE },
+	{ "be:device_subtype", B_INT32_TYPE },
+	{ "index", B_INT32_TYPE },
 };
 
 const int32 kEventFieldCount

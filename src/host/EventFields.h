@@ -19,7 +19,8 @@ struct EventField {
 
 // First the fields of mouse events and modifier changes
 // (kMouseEventFieldCount of them), then those of key events and of the other
-// events the input server passes on.
+// events the input server passes on, and last the kind of pointing device
+// of mouse events and the menu index of clipboard messages.
 extern const EventField kEventFields[];
 extern const int32 kEventFieldCount;
 extern const int32 kMouseEventFieldCount;

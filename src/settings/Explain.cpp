@@ -18,6 +18,7 @@
 #include "CommandWarnings.h"
 #include "JsonValues.h"
 #include "KeyModifiers.h"
+#include "ReceiverRules.h"
 #include "SettingsWarnings.h"
 #include "Tandemix.h"
 
@@ -154,7 +155,11 @@ ExplainWords::Swallowed(int32 chord, const FilterSettings& settings) const
 std::string
 ExplainWords::Home(const FilterSettings&) const
 {
-	return "";
+	return "\nFor Haiku's views the wheel and drag scrolling go out in whole "
+		"steps (1/" + std::to_string(kStepsPerNotch) + " of a notch, a line "
+		"of every view), the rest kept for the next event of the same axis, "
+		"and swapped once more while Control is held, as the views swap them "
+		"back. Command is the Alt key of a PC keyboard.\n";
 }
 
 

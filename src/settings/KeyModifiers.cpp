@@ -18,6 +18,9 @@ const KeyModifier kKeyModifiers[] = {
 		"option opt super win windows meta logo" },
 	{ B_CONTROL_KEY, "CONTROL_", "control", NULL, "Control", "Control",
 		"control ctrl ctl strg" },
+	// Haiku's shortcut key, which is Alt on a PC keyboard, as Haiku maps it.
+	{ B_COMMAND_KEY, "COMMAND_", "command", "alt", "Command", "Alt",
+		"command cmd alt" },
 };
 
 const size_t kKeyModifierCount = sizeof(kKeyModifiers)
@@ -39,7 +42,7 @@ FindKeyModifier(const char* name)
 
 
 // Modifier keys of shortcuts that the table above has no row for.
-static const char* const kUnheldShortcutNames = "alt altgr cmd command hyper";
+static const char* const kUnheldShortcutNames = "altgr hyper";
 
 
 // Whether word is one of the blank-separated lower-case names, in any case.

@@ -91,7 +91,8 @@ UnknownKey(const std::string& name)
 
 
 // The modifiers a stroke can hold, as a list for messages:
-// "\"shift\", \"option\" (the Windows key) or \"control\"".
+// "\"shift\", \"option\" (the Windows key), \"control\" or \"command\"
+// (or \"alt\": the Alt key)".
 std::string
 ModifierNames(const char* last, bool withKeys)
 {
@@ -102,6 +103,10 @@ ModifierNames(const char* last, bool withKeys)
 		text += std::string("\"") + kKeyModifiers[i].name + "\"";
 		if (withKeys && kKeyModifiers[i].modifier == B_OPTION_KEY)
 			text += " (the Windows key)";
+		if (withKeys && kKeyModifiers[i].otherName != NULL) {
+			text += std::string(" (or \"") + kKeyModifiers[i].otherName
+				+ "\": the " + kKeyModifiers[i].linuxName + " key)";
+		}
 	}
 	return text;
 }

@@ -74,10 +74,13 @@ protected:
 		return Shape(event);
 	}
 
+	// A clipboard message as an Edit menu's item sends it, with its place
+	// in the menu: Cut, Copy, Paste.
 	static std::string Clipboard(uint32 what)
 	{
 		BMessage event(what);
 		event.AddInt64("when", 0);
+		event.AddInt32("index", what == B_CUT ? 0 : what == B_COPY ? 1 : 2);
 		return Shape(event);
 	}
 

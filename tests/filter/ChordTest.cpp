@@ -103,9 +103,11 @@ TEST_F(ChordTest, TypicalPressWithTheDefaults)
 
 // The tertiary button dragged with the built-in settings: the press is
 // dropped, motion scrolls by the displacement from the press point, and the
-// release is dropped.
+// release is dropped. The amounts as the settings give them; Haiku's whole
+// steps of them are HaikuScrollingTest's.
 TEST_F(ChordTest, TypicalDragWithTheDefaults)
 {
+	gReceivers = kPlainReceivers;
 	EXPECT_TRUE(Run(Down(B_TERTIARY_MOUSE_BUTTON, BPoint(100, 100)))
 		.Dropped());
 	EXPECT_EQ(gState.mousedown, BPoint(100, 100));
@@ -381,7 +383,8 @@ TEST_F(ChordTest, ClipboardEventsAreStampedFiveMicrosecondsEarly)
 		ASSERT_EQ(output.Count(), 1u);
 		EXPECT_EQ(output[0].what, entry.what);
 		EXPECT_EQ(When(output[0]), 7000000 - 5);
-		EXPECT_EQ(FieldNames(output[0]), std::vector<std::string>{ "when" });
+		EXPECT_EQ(FieldNames(output[0]),
+			(std::vector<std::string>{ "when", "index" }));
 	}
 }
 

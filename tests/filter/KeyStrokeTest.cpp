@@ -46,6 +46,20 @@ TEST(KeyStrokeParsing, FieldsOfTheCommandString)
 		{ "KEY_SHIFT_SHIFT__1_2_0_t", 0x01, 0, 0, 1, { 2 }, "0_t" },
 		{ "Key_Shift__1_2_0_t", 0, 0, 0, 1, { 2 }, "0_t" },
 
+		// Command, Haiku's shortcut key, last: a string without the word
+		// reads as before, one with it out of its place leaves it to be
+		// read as the separator and the key field.
+		{ "KEY_COMMAND__40_119_1_119_w", 0x02, 40, 119, 1, { 119 }, "w" },
+		{ "KEY_SHIFT_OPTION_CONTROL_COMMAND__1_2_0_t", 0x47, 1, 2, 0, {},
+			"t" },
+		{ "KEY_CONTROL_COMMAND__1_2_0_t", 0x06, 1, 2, 0, {}, "t" },
+		{ "KEY_COMMAND_SHIFT__1_2_0_t", 0x02, 0, 0, 1, { 2 }, "0_t" },
+		{ "KEY_COMMAND_COMMAND__1_2_0_t", 0x02, 0, 0, 1, { 2 }, "0_t" },
+		{ "KEY_command__1_2_0_t", 0, 0, 0, 1, { 2 }, "0_t" },
+		{ "KEY_COMMAND", 0, 0, 0, 0, {}, "" },
+		{ "KEY_COMMAND_", 0x02, 0, 0, 0, {}, "" },
+		{ "KEY_COMMANDO__1_2_0_t", 0, 0, 0, 1, { 2 }, "0_t" },
+
 		// Numbers as atoi() reads them, but saturating.
 		{ "KEY__ 38_\t-3_1_+7_z", 0, 38, -3, 1, { 7 }, "z" },
 		{ "KEY__x38_97_0_z", 0, 0, 97, 0, {}, "z" },
@@ -116,8 +130,8 @@ TEST(KeyStrokeParsing, FieldsOfTheCommandString)
 // exactly its own length.
 TEST(KeyStrokeParsing, EveryPrefixOfACommandStaysInsideTheString)
 {
-	const std::string command = "KEY_SHIFT_OPTION_CONTROL__38_97_5_1_2_3_4_5_"
-		"text";
+	const std::string command = "KEY_SHIFT_OPTION_CONTROL_COMMAND__38_97_5_1_"
+		"2_3_4_5_text";
 	for (size_t length = 4; length <= command.size(); length++) {
 		SCOPED_TRACE(length);
 		std::unique_ptr<char[]> copy(new char[length + 1]);

@@ -11,8 +11,17 @@
 
 // Whole-event checks for the events the wheel, drag and modifier handlers
 // build: every field in its order with its type, and floats bit for bit.
+// The amounts are those the settings give, as they go out to receivers
+// that take any amount, swap nothing and read no kind of device (the Linux
+// frontend's); what Haiku's rules make of them is in HaikuScrollingTest.cpp.
 class ScrollTest : public FilterTest {
 protected:
+	void SetUp() override
+	{
+		FilterTest::SetUp();
+		gReceivers = kPlainReceivers;
+	}
+
 	static BMessage WheelEvent(bigtime_t when, float deltaX, float deltaY)
 	{
 		BMessage event(B_MOUSE_WHEEL_CHANGED);

@@ -12,7 +12,7 @@ namespace {
 
 class WheelTest : public ScrollTest {
 protected:
-	// A wheel event as a device sends it, with an old time stamp and a field
+	// A wheel event as a device sends it, with an old time stamp and fields
 	// of its own that the replacement must not take over.
 	static BMessage DeviceWheel(float deltaX, float deltaY)
 	{
@@ -20,7 +20,8 @@ protected:
 		event.AddInt64("when", 17);
 		event.AddFloat("be:wheel_delta_x", deltaX);
 		event.AddFloat("be:wheel_delta_y", deltaY);
-		event.AddInt32("be:device_subtype", 3);
+		event.AddInt32("be:device_subtype", 2);
+		event.AddInt32("be:private", 3);
 		return event;
 	}
 };

@@ -25,7 +25,8 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 TRACES = os.path.join(HERE, "..", "traces")
 SETTINGS = [None, "chords_custom.settings.json", "drag_minscroll.settings.json",
-    "keystroke_chord.settings.json", "option_bypass.settings.json"]
+    "keystroke_chord.settings.json", "option_bypass.settings.json",
+    "keystroke_command.settings.json"]
 
 MOUSE_EVENTS = ["B_MOUSE_DOWN", "B_MOUSE_UP", "B_MOUSE_MOVED"]
 MODIFIER_BITS = [0x01, 0x02, 0x04, 0x08, 0x40, 0x100, 0x1000, 0x4000]
@@ -122,7 +123,8 @@ def replay(program, trace, settings, folder):
     path = os.path.join(folder, "trace.jsonl")
     with open(path, "w", encoding="utf-8") as file:
         file.write(trace)
-    command = [program, "--format", "jsonl", "--state"]
+    # With what Haiku's views make of the events at the end.
+    command = [program, "--format", "jsonl", "--state", "--views"]
     if settings:
         command += ["--settings", settings]
     # From the traces' folder with relative names, so that both print the

@@ -37,6 +37,12 @@ TEST(Explain, FlagsCommandsThatLookLikeMistypedKeywords)
 		{ "KEY_OPTION_SHIFT__38_65_1_65_A", "the modifier word SHIFT_ is not "
 			"read" },
 		{ "KEY_SHIFT_OPTION__38_65_1_65_A", NULL },
+		{ "KEY_COMMAND_CONTROL__40_119_1_23_\x17", "the modifier word "
+			"CONTROL_ is not read as one: modifier words are upper case, in "
+			"the order SHIFT_, OPTION_, CONTROL_, COMMAND_" },
+		{ "KEY_command__40_119_1_119_w", "the modifier word command_ is not "
+			"read" },
+		{ "KEY_SHIFT_COMMAND__40_119_1_87_W", NULL },
 		{ "PRIMARY_MOUSE_BUTTON_3", "the text after PRIMARY_MOUSE_BUTTON is no "
 			"click count" },
 		{ "PRIMARY_MOUSE_BUTTON 3", NULL },
@@ -53,9 +59,17 @@ TEST(Explain, FlagsCommandsThatLookLikeMistypedKeywords)
 		{ " super + l ", "looks like the shortcut Super+L," },
 		{ "ctrl-shift-pgdn", "looks like the shortcut Control+Shift+PageDown," },
 		{ "Shift+F10", "looks like the shortcut Shift+F10," },
+		// Alt is Haiku's Command, whose word is COMMAND_.
 		{ "Ctrl+Alt+Del", "looks like the shortcut Control+Alt+Delete, but as "
-			"written it runs as a shell command line; a key stroke cannot "
-			"hold Alt, there is no modifier word for it" },
+			"written it runs as a shell command line; to type it, write "
+			"{\"key\": \"KEY_DELETE\", \"modifiers\": [\"control\", "
+			"\"command\"]} in place of the string" },
+		{ "cmd+w", "looks like the shortcut Alt+W, but as written it runs as "
+			"a shell command line; to type it, write {\"key\": \"KEY_W\", "
+			"\"modifiers\": [\"command\"]}" },
+		{ "AltGr+e", "looks like the shortcut AltGr+E, but as written it runs "
+			"as a shell command line; a key stroke cannot hold AltGr, there is "
+			"no modifier word for it" },
 		{ "xdotool key ctrl+w", NULL },
 		{ "notify-send hello", NULL },
 		{ "shift-happens", NULL },
@@ -108,6 +122,12 @@ TEST(Explain, DescribesCommandsAsTheFilterReadsThem)
 		{ "KEY_SHIFT_CONTROL__30_0_2_195_169_x", "types key code 30 with "
 			"Shift+Control, raw_char 0, byte [-61, -87], bytes \"x\"" },
 		{ "KEY__38", "types key code 38, raw_char 0, byte [], bytes \"\"" },
+		{ "KEY_SHIFT_COMMAND__40_119_1_87_W", "types key code 40 with "
+			"Shift+Command, raw_char 119 'w', byte [87], bytes \"W\"; the "
+			"press's modifiers come back afterwards" },
+		// Out of order, CONTROL_ is the separator and the key field.
+		{ "KEY_COMMAND_CONTROL__40", "types key code 0 with Command, "
+			"raw_char 0" },
 		{ "SYSMSG_COPY ", "shell command: SYSMSG_COPY " },
 		{ "", "shell command: (an empty command line)" },
 	};
@@ -124,6 +144,14 @@ TEST(Explain, TheChordTableNamesButtonsSwallowingAndWarnings)
 	FilterSettings settings = kBuiltinSettings;
 	strcpy(settings.cmd[1], "SYSMSG_COPY ");
 	std::string text = ExplainSettings(settings);
+
+	// What Haiku's views get, before the chords.
+	EXPECT_NE(text.find(" microseconds.\n\nFor Haiku's views the wheel and "
+		"drag scrolling go out in whole steps (1/3 of a notch, a line of "
+		"every view), the rest kept for the next event of the same axis, and "
+		"swapped once more while Control is held, as the views swap them "
+		"back. Command is the Alt key of a PC keyboard.\n\nChords:\n"),
+		std::string::npos) << text;
 
 	EXPECT_NE(text.find("  chord 0: primary alone\n"
 		"    command \"PRIMARY_MOUSE_BUTTON\"\n"

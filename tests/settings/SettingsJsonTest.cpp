@@ -441,14 +441,30 @@ TEST(SettingsJson, KeyStrokesByLinuxKeyName)
 			"\"\u00df\"; keys are named as Linux names them, from KEY_ESC and "
 			"KEY_A to KEY_F12 and KEY_END (in any case, KEY_ may be left "
 			"out)" },
-		{ "{\"key\": \"KEY_END\", \"modifiers\": [\"alt\"]}", NULL,
-			"cmd[1]: a modifier is \"shift\", \"option\" (the Windows key) "
-			"or \"control\", not \"alt\"" },
+		// Command, Haiku's shortcut key, is Alt on a PC keyboard, by either
+		// name; its word comes last.
+		{ "{\"key\": \"KEY_W\", \"modifiers\": [\"command\"]}",
+			"KEY_COMMAND__40_119_1_119_w", NULL },
+		{ "{\"key\": \"KEY_LEFT\", \"modifiers\": [\"alt\", \"shift\"]}",
+			"KEY_SHIFT_COMMAND__97_28_1_28_\x1c", NULL },
+		{ "{\"key\": \"KEY_F4\", \"modifiers\": [\"alt\", \"control\", "
+			"\"option\"]}", "KEY_OPTION_CONTROL_COMMAND__5_16_1_16_\x10",
+			NULL },
+		{ "{\"key\": \"KEY_END\", \"modifiers\": [\"alt\", \"command\"]}",
+			NULL, "cmd[1]: \"command\" is named twice" },
+		{ "{\"key\": \"KEY_END\", \"modifiers\": [\"meta\"]}", NULL,
+			"cmd[1]: a modifier is \"shift\", \"option\" (the Windows key), "
+			"\"control\" or \"command\" (or \"alt\": the Alt key), not "
+			"\"meta\"" },
+		{ "{\"key\": \"KEY_END\", \"modifiers\": [\"Alt\"]}", NULL,
+			"cmd[1]: a modifier is \"shift\", \"option\" (the Windows key), "
+			"\"control\" or \"command\" (or \"alt\": the Alt key), not "
+			"\"Alt\"" },
 		{ "{\"key\": \"KEY_END\", \"modifiers\": [\"shift\", \"shift\"]}",
 			NULL, "cmd[1]: \"shift\" is named twice" },
 		{ "{\"key\": \"KEY_END\", \"modifiers\": \"shift\"}", NULL,
-			"cmd[1]: \"modifiers\" is a list of \"shift\", \"option\" and "
-			"\"control\", not a string" },
+			"cmd[1]: \"modifiers\" is a list of \"shift\", \"option\", "
+			"\"control\" and \"command\", not a string" },
 		{ "{\"modifiers\": [\"shift\"]}", NULL, "cmd[1]: a key stroke needs "
 			"\"key\", a key's name such as \"KEY_END\"" },
 		{ "{\"key\": \"KEY_END\", \"repeat\": 2}", NULL, "cmd[1]: a key "

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "MessageText.h"
+#include "ReceiverRules.h"
 #include "Tandemix.h"
 #include "TestClock.h"
 
@@ -39,7 +40,11 @@ operator==(const FilterState& a, const FilterState& b)
 		&& a.old_internal_buttons == b.old_internal_buttons
 		&& a.old_buttons == b.old_buttons
 		&& a.bypassed_buttons == b.bypassed_buttons
-		&& a.last_where == b.last_where;
+		&& a.last_where == b.last_where
+		&& a.scroll_carry[0][0] == b.scroll_carry[0][0]
+		&& a.scroll_carry[0][1] == b.scroll_carry[0][1]
+		&& a.scroll_carry[1][0] == b.scroll_carry[1][0]
+		&& a.scroll_carry[1][1] == b.scroll_carry[1][1];
 }
 
 
@@ -61,13 +66,15 @@ struct FilterOutput {
 };
 
 
-// Fresh settings, fresh state and the test clock for every test.
+// Fresh settings, fresh state, Haiku's receiver rules (the add-on's own)
+// and the test clock for every test.
 class FilterTest : public ::testing::Test {
 protected:
 	void SetUp() override
 	{
 		gSettings = kBuiltinSettings;
 		gState = FilterState();
+		gReceivers = kHaikuReceivers;
 		TestClock::Set(1000000);
 		set_system_time_hook(&TestClock::Now);
 	}

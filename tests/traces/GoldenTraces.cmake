@@ -1,5 +1,6 @@
 # Golden traces: every NAME.jsonl here is replayed with
 #   tandemix-replay --format jsonl --state [--settings NAME.settings.json]
+#       [the options in NAME.options, one a line]
 # and its output compared with NAME.expected.jsonl. When NAME.expected.err
 # exists, the run is expected to fail: its standard error and exit status
 # are compared with that file; otherwise the run must succeed with nothing

@@ -7,9 +7,16 @@ set(expectedOutput ${TRACE_DIR}/${NAME}.expected.jsonl)
 set(expectedErrors ${TRACE_DIR}/${NAME}.expected.err)
 set(settings ${TRACE_DIR}/${NAME}.settings.json)
 
+set(options ${TRACE_DIR}/${NAME}.options)
+
 set(arguments --format jsonl --state)
 if(EXISTS ${settings})
 	list(APPEND arguments --settings ${settings})
+endif()
+# Further options of the tool, one a line.
+if(EXISTS ${options})
+	file(STRINGS ${options} extra)
+	list(APPEND arguments ${extra})
 endif()
 
 # Run from the trace folder with relative names, so that messages naming the

@@ -33,6 +33,7 @@
 #include "SettingsJson.h"
 #include "StrictJson.h"
 #include "Trace.h"
+#include "ViewsOutput.h"
 #include "Zqsystem.h"
 
 
@@ -59,7 +60,8 @@ Description()
 		"the previous one); the clock reads it while the event is filtered. "
 		"\"what\" is an event code name, its four characters (\"_MDN\") or its "
 		"number. The fields buttons, modifiers, clicks, key, raw_char, "
-		"be:old_modifiers, x, y, be:delta_x, be:delta_y (int32), "
+		"be:old_modifiers, x, y, be:delta_x, be:delta_y, be:device_subtype, "
+		"index (int32), "
 		"be:wheel_delta_x, be:wheel_delta_y (float), where ([x, y]), when "
 		"(int64), byte (int8, a list for several), bytes (string) and states "
 		"(int8) take their types; any other field names its type, e.g. "
@@ -283,6 +285,7 @@ main(int argc, char** argv)
 	bool explain = false;
 	bool dumpSettings = false;
 	bool runCommands = false;
+	bool views = false;
 	double waitSeconds = 5;
 
 	app.add_option("trace", tracePath,
@@ -309,6 +312,12 @@ main(int argc, char** argv)
 	CLI::Option* runOption = app.add_flag("--run-commands", runCommands,
 		"Run the shell commands of chords (otherwise only shown as "
 		"\"would run\"; not with --explain or --dump-settings)");
+	CLI::Option* viewsOption = app.add_flag("--views", views,
+		"After the trace, show what Haiku's views would make of the events "
+		"applications get: how far each kind of view scrolls (a view with "
+		"default steps, BTextView, BListView, Tracker, a layout view, a "
+		"scroll bar, Terminal and its full-screen programs), the click "
+		"counts windows get and whether Terminal pastes");
 	app.add_option("--wait", waitSeconds, "With --run-commands, how long to "
 		"wait at the end for commands still being started, in seconds "
 		"(default 5; 0 does not wait; at most an hour); the commands run on "
@@ -321,8 +330,10 @@ main(int argc, char** argv)
 	explainOption->excludes(dumpOption);
 	explainOption->excludes(runOption);
 	dumpOption->excludes(runOption);
+	explainOption->excludes(viewsOption);
+	dumpOption->excludes(viewsOption);
 	const std::vector<CLI::Option*> switches = { stateOption, explainOption,
-		dumpOption, runOption };
+		dumpOption, runOption, viewsOption };
 	for (CLI::Option* option : switches)
 		option->check(SwitchValue());
 
@@ -373,10 +384,17 @@ main(int argc, char** argv)
 		output.reset(new JsonlOutput(std::cout, withState));
 	else
 		output.reset(new TableOutput(std::cout, withState));
-	Replayer replayer(output.get());
+	ViewsOutput viewsOutput(output.get());
+	Replayer replayer(views ? &viewsOutput : output.get());
 	ToolTraceHandler handler(&replayer);
 	bool good = ReadTrace(*input, name, &handler);
 	handler.ReportHiddenErrors(name);
+	if (views) {
+		if (format == "jsonl")
+			viewsOutput.WriteJson(std::cout);
+		else
+			viewsOutput.WriteTable(std::cout);
+	}
 	std::cout.flush();
 	if (descriptor >= 0)
 		close(descriptor);
