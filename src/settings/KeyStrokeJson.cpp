@@ -85,7 +85,7 @@ UnknownKey(const std::string& name)
 {
 	std::string message = "no key is named \"" + TextExcerpt(name) + "\"";
 	for (size_t i = 0; i < kHaikuKeyCount; i++) {
-		if (EditDistanceIgnoringCase(name, kHaikuKeys[i].linuxName) <= 2) {
+		if (IsWithinEditDistance(name, kHaikuKeys[i].linuxName, 2)) {
 			return message + " (did you mean " + kHaikuKeys[i].linuxName
 				+ "?)";
 		}

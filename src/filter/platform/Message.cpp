@@ -298,61 +298,71 @@ BMessage::_NextSerial()
 }
 
 
-/*!	Reads the first 16 bytes of \a name, and its length, into \a key,
-	byte by byte, never past its end. The way every lookup takes when the
-	quicker one of _ReadName() may not.
+/*!	Reads the first 16 bytes of \a name byte by byte, never past its end.
+	The way every lookup takes when the quicker one of _ReadName() may not.
 */
-void
-BMessage::_ReadNameBytes(const char* name, name_key* key)
+BMessage::name_key
+BMessage::_ReadNameBytes(const char* name)
 {
 	uint64 words[2] = { 0, 0 };
 	char* bytes = (char*)words;
-	uint32 length = 0;
-	while (length < kKeyLength && name[length] != '\0') {
-		bytes[length] = name[length];
-		length++;
-	}
-	key->head = words[0];
-	key->next = words[1];
-	key->length = length;
+	for (uint32 i = 0; i < kKeyLength && name[i] != '\0'; i++)
+		bytes[i] = name[i];
+	return name_key{ words[0], words[1] };
 }
 
 
-/*!	Reads the first 16 bytes of \a name, and its length, into \a key, a
-	word at a time: every lookup and every field added starts here. A word
-	may hold bytes past the name's end, which are cleared; it is never read
-	across the end of the page of the name's first byte, and a page is
-	readable all through once one of its bytes is, so no read can fault.
-	The sanitizers would take those bytes for a read out of bounds, so this
-	function is left out of their checks.
+/*!	Reads the first 16 bytes of \a name a word at a time: every lookup and
+	every field added starts here. A word may hold bytes past the name's
+	end, which are cleared; it is never read across the end of the page of
+	the name's first byte, and a page is readable all through once one of
+	its bytes is, so no read can fault. The sanitizers would take those
+	bytes for a read out of bounds, so this function is left out of their
+	checks.
 */
-__attribute__((no_sanitize("address", "thread"))) inline void
-BMessage::_ReadName(const char* name, name_key* key)
+__attribute__((no_sanitize("address", "thread"))) inline BMessage::name_key
+BMessage::_ReadName(const char* name)
 {
 	if (((uintptr_t)name & (kPageSize - 1)) > kPageSize - kKeyLength
-		|| !shortcuts()) {
-		_ReadNameBytes(name, key);
-		return;
-	}
+		|| !shortcuts())
+		return _ReadNameBytes(name);
 
 	uint64 head;
 	__builtin_memcpy(&head, name, sizeof(head));
 	uint64 marks = zero_bytes(head);
-	if (marks != 0) {
-		uint32 length = first_marked(marks);
-		key->head = keep_bytes(head, length);
-		key->next = 0;
-		key->length = length;
-		return;
-	}
+	if (marks != 0)
+		return name_key{ keep_bytes(head, first_marked(marks)), 0 };
 
 	uint64 next;
 	__builtin_memcpy(&next, name + sizeof(head), sizeof(next));
 	marks = zero_bytes(next);
-	uint32 length = marks != 0 ? first_marked(marks) : sizeof(next);
-	key->head = head;
-	key->next = keep_bytes(next, length);
-	key->length = sizeof(head) + length;
+	if (marks != 0)
+		next = keep_bytes(next, first_marked(marks));
+	return name_key{ head, next };
+}
+
+
+// Whether the name of \a key has 16 characters or more.
+inline bool
+BMessage::_IsLong(const name_key& key)
+{
+	// Its 16th byte is the last of the second word, in memory order.
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+	return (key.next & 0xff) != 0;
+#else
+	return (key.next >> 56) != 0;
+#endif
+}
+
+
+// The length of the name of \a key, which has fewer than 16 characters.
+inline uint32
+BMessage::_ShortLength(const name_key& key)
+{
+	uint64 marks = zero_bytes(key.head);
+	if (marks != 0)
+		return first_marked(marks);
+	return sizeof(key.head) + first_marked(zero_bytes(key.next));
 }
 
 
@@ -1085,9 +1095,7 @@ BMessage::_CopyFrom(const BMessage& other)
 __attribute__((always_inline)) inline int32
 BMessage::_FindField(const char* name) const
 {
-	name_key key;
-	_ReadName(name, &key);
-	return _FindField(name, key);
+	return _FindField(name, _ReadName(name));
 }
 
 
@@ -1104,7 +1112,7 @@ BMessage::_FindField(const char* name, const name_key& key) const
 		const field_record& field = fFields[i];
 		if (key.head != field.nameHead || key.next != field.nameNext)
 			continue;
-		if (key.length < kKeyLength
+		if (!_IsLong(key)
 			|| names_equal(_NameAt(field.nameOffset) + kKeyLength,
 				name + kKeyLength))
 			return i;
@@ -1194,19 +1202,22 @@ BMessage::_AddSmallField(const char* name, const name_key& key,
 
 	// A name of 16 characters or more is copied on as far as its end, where
 	// there is room for the longest the way takes.
+	bool isLong = _IsLong(key);
 	uint32 room = fArenaCapacity - fArenaSize;
-	if (room < (key.length < kKeyLength ? kKeyLength : kLongestName + 1))
+	if (room < (isLong ? kLongestName + 1 : kKeyLength))
 		return false;
 	char* arena = fArena + fArenaSize;
 	memcpy(arena, &key.head, sizeof(key.head));
 	memcpy(arena + sizeof(key.head), &key.next, sizeof(key.next));
-	uint32 nameLength = key.length;
-	if (nameLength >= kKeyLength) {
+	uint32 nameLength;
+	if (isLong) {
+		nameLength = kKeyLength;
 		while ((arena[nameLength] = name[nameLength]) != '\0') {
 			if (++nameLength > kLongestName)
 				return false;
 		}
-	}
+	} else
+		nameLength = _ShortLength(key);
 
 	field_record& field = fFields[fFieldCount];
 	field.nameHead = key.head;
@@ -1238,8 +1249,7 @@ BMessage::_AddValue(const char* name, type_code type, const void* data,
 		return B_BAD_VALUE;
 
 	// The name is read once for both the search and a new field.
-	name_key key;
-	_ReadName(name, &key);
+	name_key key = _ReadName(name);
 	int32 fieldIndex = _FindField(name, key);
 	if (fieldIndex < 0 && _AddSmallField(name, key, type, data, size))
 		return B_OK;
@@ -1276,8 +1286,9 @@ BMessage::_AddToField(const char* name, const name_key& key,
 	uint32 directoryGrowth = 0;
 	uint32 spill = 0;
 	if (fieldIndex < 0) {
-		nameLength = (key.length < kKeyLength ? key.length
-			: kKeyLength + name_length(name + kKeyLength)) + 1;
+		nameLength = (_IsLong(key)
+			? kKeyLength + name_length(name + kKeyLength)
+			: _ShortLength(key)) + 1;
 		if (nameLength > 1u << kNameLengthBits)
 			return B_BAD_VALUE;
 		if (fFieldCount == fFieldCapacity && _ReserveField() != B_OK)

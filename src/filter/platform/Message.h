@@ -337,12 +337,11 @@ private:
 			};
 
 			// A name as a lookup reads it: its first 16 bytes as they lie
-			// in memory (as in field_record) and its length, exact below 16
-			// and 16 for a longer name, whose tail is then still to be read.
+			// in memory, as in field_record. A name of 16 characters or
+			// more, whose tail is still to be read, has no zero among them.
 			struct name_key {
 				uint64			head;
 				uint64			next;
-				uint32			length;
 			};
 
 	static	const uint32		kNameLengthBits = 24;
@@ -359,9 +358,10 @@ private:
 	static	const int32			kScannedFieldCount = 16;
 
 	static	uint64				_NextSerial();
-	static	void				_ReadName(const char* name, name_key* key);
-	static	void				_ReadNameBytes(const char* name,
-									name_key* key);
+	static	name_key			_ReadName(const char* name);
+	static	name_key			_ReadNameBytes(const char* name);
+	static	bool				_IsLong(const name_key& key);
+	static	uint32				_ShortLength(const name_key& key);
 
 			void				_InitStorage();
 			void				_ReleaseStorage();
