@@ -298,16 +298,25 @@ BMessage::_NextSerial()
 }
 
 
-/*!	Reads the first 16 bytes of \a name byte by byte, never past its end.
-	The way every lookup takes when the quicker one of _ReadName() may not.
+/*!	Reads the first 16 bytes of \a name byte by byte, never past its end,
+	each into its place in a register: the way every lookup takes when the
+	quicker one of _ReadName() may not, and one that the compiler works out
+	as it builds for a name it knows, as nearly all are.
 */
-BMessage::name_key
+inline BMessage::name_key
 BMessage::_ReadNameBytes(const char* name)
 {
 	uint64 words[2] = { 0, 0 };
-	char* bytes = (char*)words;
-	for (uint32 i = 0; i < kKeyLength && name[i] != '\0'; i++)
-		bytes[i] = name[i];
+	for (uint32 i = 0; i < kKeyLength; i++) {
+		uint64 byte = (uint8)name[i];
+		if (byte == 0)
+			break;
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+		words[i / 8] |= byte << (8 * (7 - i % 8));
+#else
+		words[i / 8] |= byte << (8 * (i % 8));
+#endif
+	}
 	return name_key{ words[0], words[1] };
 }
 
@@ -318,12 +327,13 @@ BMessage::_ReadNameBytes(const char* name)
 	the name's first byte, and a page is readable all through once one of
 	its bytes is, so no read can fault. The sanitizers would take those
 	bytes for a read out of bounds, so this function is left out of their
-	checks.
+	checks. A name the compiler knows, it reads as it builds.
 */
 __attribute__((no_sanitize("address", "thread"))) inline BMessage::name_key
 BMessage::_ReadName(const char* name)
 {
-	if (((uintptr_t)name & (kPageSize - 1)) > kPageSize - kKeyLength
+	if (__builtin_constant_p(name[0])
+		|| ((uintptr_t)name & (kPageSize - 1)) > kPageSize - kKeyLength
 		|| !shortcuts())
 		return _ReadNameBytes(name);
 
