@@ -6,10 +6,10 @@
  * the work the behaviour itself demands, building and appending exactly the
  * events the path builds through the same message and list classes and
  * reading the clock as often as the behaviour must (every event's "when",
- * and a click's window), or for a path that builds nothing a virtual call;
- * either way it looks up the fields the path must read before it can build
- * or let the event go on (none for some), and a chord's floor matches the
- * keyword of its command. One iteration is one incoming event; a path that
+ * and a click's window), through a virtual call as the input server makes
+ * one; it looks up the fields the path must read before it can build or let
+ * the event go on (none for some), and a chord's floor matches the keyword
+ * of its command. One iteration is one incoming event; a path that
  * changes the filter's state resets the few fields it touched before each
  * event, and its floor makes the same stores.
  */
@@ -132,12 +132,16 @@ MatchKeyword(const char* command, const char* keyword)
 }
 
 
+// A path's floor as a filter, called as the input server calls one: the
+// lookups the path needs, and the events it builds.
 template<class Path>
-class LookupFilter : public BInputServerFilter {
+class FloorFilter : public BInputServerFilter {
 public:
-	virtual	filter_result		Filter(BMessage* message, BList*)
+	virtual	filter_result		Filter(BMessage* message, BList* outList)
 	{
 		Path::Lookups(*message);
+		if (Path::kBuilds)
+			Path::Floor(outList);
 		return B_DISPATCH_MESSAGE;
 	}
 };
@@ -468,7 +472,7 @@ BM_Floor(benchmark::State& state)
 	SettingsScope scope;
 	Path::Setup();
 	BMessage input = Path::Input();
-	BInputServerFilter* filter = new LookupFilter<Path>;
+	BInputServerFilter* filter = new FloorFilter<Path>;
 	benchmark::DoNotOptimize(filter);
 
 	BList outList;
@@ -476,14 +480,8 @@ BM_Floor(benchmark::State& state)
 	uint64 allocations = AllocationCount();
 	for (auto _ : state) {
 		Path::Prepare();
-		if (Path::kBuilds) {
-			Path::Lookups(input);
-			Path::Floor(&outList);
-		}
-		else {
-			filter_result result = filter->Filter(&input, &outList);
-			benchmark::DoNotOptimize(result);
-		}
+		filter_result result = filter->Filter(&input, &outList);
+		benchmark::DoNotOptimize(result);
 		built += DrainList(outList);
 	}
 	ReportCounters(state, AllocationCount() - allocations, built);

@@ -27,6 +27,7 @@
 #include <Message.h>
 #include <PlatformHooks.h>
 
+#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -235,47 +236,73 @@ read_value(const char* data)
 #endif
 
 
+#if KEEPS_DELETED_MESSAGES
+
 /*!	The storage of the last messages a thread deleted, for the next ones it
 	makes, as Haiku's BMessage keeps a cache of its own: an event made and
-	deleted for every frame then takes no allocation. Once the thread's
-	cache is gone, at its end, it keeps nothing.
+	deleted for every frame then takes no allocation. Plain thread-local
+	data, which costs nothing to reach (a thread_local object with a
+	destructor is reached through a call); what a thread keeps is freed
+	when it ends, by a thread-specific key set when it first keeps one.
+	Nothing is kept while the thread is ending, after that.
 */
-class DeletedMessages {
-public:
-	~DeletedMessages()
-	{
-		for (int32 i = 0; i < fCount; i++)
-			::operator delete(fBlocks[i]);
-		fCount = 0;
-		fClosed = true;
-	}
-
-	void* Take()
-	{
-		return fCount > 0 ? fBlocks[--fCount] : NULL;
-	}
-
-	bool Keep(void* block)
-	{
-		if (fCount == kCapacity || fClosed)
-			return false;
-		fBlocks[fCount++] = block;
-		return true;
-	}
-
-private:
+struct deleted_messages {
 	static const int32 kCapacity = 16;
 
-	void*	fBlocks[kCapacity];
-	int32	fCount = 0;
-	bool	fClosed = false;
+	void*	blocks[kCapacity];
+	int32	count;
+	bool	registered;
+	bool	closed;
 };
 
+__thread deleted_messages tDeletedMessages;
+pthread_key_t sDeletedMessagesKey;
+pthread_once_t sDeletedMessagesOnce = PTHREAD_ONCE_INIT;
 
-#if KEEPS_DELETED_MESSAGES
-thread_local DeletedMessages tDeletedMessages;
-#endif
 
+void
+free_deleted_messages(void* cache)
+{
+	deleted_messages* deleted = (deleted_messages*)cache;
+	for (int32 i = 0; i < deleted->count; i++)
+		::operator delete(deleted->blocks[i]);
+	deleted->count = 0;
+	deleted->closed = true;
+}
+
+
+void
+make_deleted_messages_key()
+{
+	pthread_key_create(&sDeletedMessagesKey, &free_deleted_messages);
+}
+
+
+inline void*
+take_deleted_message()
+{
+	deleted_messages& deleted = tDeletedMessages;
+	return deleted.count > 0 ? deleted.blocks[--deleted.count] : NULL;
+}
+
+
+inline bool
+keep_deleted_message(void* block)
+{
+	deleted_messages& deleted = tDeletedMessages;
+	if (deleted.count == deleted_messages::kCapacity || deleted.closed)
+		return false;
+	if (!deleted.registered) {
+		pthread_once(&sDeletedMessagesOnce, &make_deleted_messages_key);
+		if (pthread_setspecific(sDeletedMessagesKey, &deleted) != 0)
+			return false;
+		deleted.registered = true;
+	}
+	deleted.blocks[deleted.count++] = block;
+	return true;
+}
+
+#endif	// KEEPS_DELETED_MESSAGES
 
 // A message's serial: the number of its thread, counted from 1 as threads
 // make their first message, in the bits above kSerialBits, and below them
@@ -383,7 +410,7 @@ BMessage::operator new(size_t size)
 		throw std::bad_alloc();
 #if KEEPS_DELETED_MESSAGES
 	if (size == sizeof(BMessage) && shortcuts()) {
-		if (void* block = tDeletedMessages.Take())
+		if (void* block = take_deleted_message())
 			return block;
 	}
 #endif
@@ -405,7 +432,7 @@ BMessage::operator new(size_t size, const std::nothrow_t& noThrow) noexcept
 		return NULL;
 #if KEEPS_DELETED_MESSAGES
 	if (size == sizeof(BMessage) && shortcuts()) {
-		if (void* block = tDeletedMessages.Take())
+		if (void* block = take_deleted_message())
 			return block;
 	}
 #endif
@@ -418,7 +445,7 @@ BMessage::operator delete(void* pointer, size_t size)
 {
 #if KEEPS_DELETED_MESSAGES
 	if (pointer != NULL && size == sizeof(BMessage) && shortcuts()
-		&& tDeletedMessages.Keep(pointer))
+		&& keep_deleted_message(pointer))
 		return;
 #else
 	(void)size;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 
@@ -875,6 +876,40 @@ TEST(MessageTest, NamesOfEveryLengthAreTheirOwn)
 		EXPECT_EQ(7, message.GetInt32(name.c_str(), 1, -1));
 	}
 	munmap(pages, 2 * kPageSize);
+}
+
+
+// Messages are made and deleted on any thread, by threads that come and go:
+// one thread's messages deleted by another, and threads that end holding
+// what they deleted, each message whole whatever storage it was made in.
+TEST(MessageTest, MessagesComeAndGoOnAnyThread)
+{
+	for (int32 round = 0; round < 8; round++) {
+		std::vector<BMessage*> made(64);
+		std::thread maker([&made, round]() {
+			for (int32 i = 0; i < 200; i++)
+				delete new BMessage('tst1');
+			for (size_t i = 0; i < made.size(); i++) {
+				made[i] = new BMessage('tst2');
+				made[i]->AddInt64("when", round * 1000 + (int64)i);
+				made[i]->AddFloat("be:wheel_delta_y", (float)i);
+			}
+		});
+		maker.join();
+		std::thread deleter([&made, round]() {
+			for (size_t i = 0; i < made.size(); i++) {
+				EXPECT_EQ(round * 1000 + (int64)i,
+					made[i]->GetInt64("when", -1));
+				EXPECT_EQ((float)i, made[i]->GetFloat("be:wheel_delta_y",
+					-1));
+				delete made[i];
+			}
+			BMessage* again = new BMessage('tst3');
+			EXPECT_TRUE(again->IsEmpty());
+			delete again;
+		});
+		deleter.join();
+	}
 }
 
 
