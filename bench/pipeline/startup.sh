@@ -8,8 +8,7 @@
 #                   (default: the one built in Release in STARTUP_BUILD)
 # Environment:
 #   STARTUP_BUILD=/tmp/build-pipeline  where pipeline_usage (and without
-#                            TANDEMIX-EVDEV the program) is built, as run.sh
-#                            builds them
+#                            TANDEMIX-EVDEV the program) is built in Release
 #   STARTUP_ROUNDS=300       starts of each program, interleaved
 #   STARTUP_CPU=3            the CPU every start is pinned to
 #   STARTUP_SETTINGS=FILE    the settings the jobs pass (default: the shipped
@@ -32,10 +31,13 @@ before=${STARTUP_BEFORE:-}
 
 build=${STARTUP_BUILD:-/tmp/build-pipeline}
 echo "startup: building in $build (Release)" >&2
+mkdir -p "$build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTANDEMIX_BUILD_BENCH=ON \
-	>"$build.configure.log" 2>&1 || { cat "$build.configure.log" >&2; exit 1; }
+	>"$build/startup-configure.log" 2>&1 \
+	|| { cat "$build/startup-configure.log" >&2; exit 1; }
 cmake --build "$build" -j 4 --target tandemix-evdev pipeline_usage \
-	>"$build.build.log" 2>&1 || { cat "$build.build.log" >&2; exit 1; }
+	>"$build/startup-build.log" 2>&1 \
+	|| { cat "$build/startup-build.log" >&2; exit 1; }
 usage=$build/bench/pipeline/pipeline_usage
 evdev=${1:-$build/src/evdev/tandemix-evdev}
 
