@@ -9,8 +9,15 @@
 // messages as far as it likes (or not at all), sends it SIGHUP, SIGTERM,
 // SIGINT and SIGUSR1 (as signalfd records through a pipe), puts a regular
 // file, a FIFO, a folder or nothing in place of its settings file, closes
-// the output's reader, and moves the loop's steady clock. Each step of the
-// loop waits for nothing. It checks:
+// the output's reader, and moves the loop's steady clock. Its input may
+// also be a regular file holding the whole stream, so that every read fills
+// the reader, and its output a regular file, which takes everything at once;
+// pipes may hold 1 MiB; a reader of the output may catch up in the middle of
+// the loop's handling, as a reader on another processor does; and chords
+// may click many times with no gaps, so that the output outgrows the input.
+// Each step of the loop waits for nothing. It checks:
+//   - the loop never goes to sleep with work it could do and nothing to
+//     wake it for it (the loop's own check, built in for the fuzzers);
 //   - the loop ends, within a bounded number of steps after its input ends
 //     or SIGTERM, whatever the output does;
 //   - when it ends with status 0 and everything it wrote was read, it wrote
@@ -18,8 +25,9 @@
 // The recording shell runner is linked: no command line runs.
 //
 // Layout after the settings (see EventSession.h): a flags byte (bit 0: -vv,
-// bit 1: -v, bit 2: hi-res off), then operations of 4 bytes: what, and three
-// bytes it uses.
+// bit 1: -v, bit 2: hi-res off, bit 3: the input a regular file, bit 4: the
+// output a regular file, bit 5: no gaps between clicks, bit 6: pipes of
+// 1 MiB), then operations of 4 bytes: what, and three bytes it uses.
 
 
 #include <errno.h>
@@ -32,6 +40,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +56,8 @@
 
 
 namespace {
+
+const int kOperations = 13;
 
 bigtime_t sNow;
 uint64 sRecordsFed;
@@ -72,18 +83,26 @@ FakeClock()
 }
 
 
-// The settings file the loop reads on SIGHUP, in a folder of its own.
+// A file in a folder of the fuzzer's own: the settings file the loop reads
+// on SIGHUP, the input and the output when they are regular files.
+std::string
+FilePath(const char* name)
+{
+	static std::string folder;
+	if (folder.empty()) {
+		char path[] = "/tmp/tandemix-loop-fuzz-XXXXXX";
+		if (mkdtemp(path) == NULL)
+			abort();
+		folder = path;
+	}
+	return folder + "/" + name;
+}
+
+
 std::string
 SettingsPath()
 {
-	static std::string path;
-	if (path.empty()) {
-		char folder[] = "/tmp/tandemix-loop-fuzz-XXXXXX";
-		if (mkdtemp(folder) == NULL)
-			abort();
-		path = std::string(folder) + "/settings.json";
-	}
-	return path;
+	return FilePath("settings.json");
 }
 
 
@@ -177,6 +196,27 @@ MakeInput(bigtime_t time, const uint8* bytes)
 }
 
 
+/*!	Passes what the pipeline handled on to the -v log, and after a given
+	number of frames reads everything the output holds, in the middle of
+	the loop's handling.
+*/
+class CatchingUpReader : public PipelineObserver {
+public:
+	PipelineObserver*	fActivity = NULL;
+	int					fFramesLeft = -1;
+	std::function<void()> fCatchUp;
+
+	void FrameHandled(const InputRecord* in, size_t inCount,
+		const InputRecord* out, size_t outCount) override
+	{
+		if (fActivity != NULL)
+			fActivity->FrameHandled(in, inCount, out, outCount);
+		if (fFramesLeft >= 0 && fFramesLeft-- == 0)
+			fCatchUp();
+	}
+};
+
+
 void
 Fail(const char* rule, const std::string& details)
 {
@@ -212,12 +252,32 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	Pipes pipes;
 	if (!pipes.Open())
 		return 0;
+	if ((flags & 64) != 0) {
+		for (int fd : { pipes.input[1], pipes.output[1] })
+			fcntl(fd, F_SETPIPE_SZ, 1 << 20);
+	}
 	PlaceSettings(0, 0);
+	bool fileInput = (flags & 8) != 0;
+	bool fileOutput = (flags & 16) != 0;
+	int inputFile = -1;
+	int outputFile = -1;
+	if (fileInput) {
+		inputFile = open(FilePath("input").c_str(),
+			O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+	}
+	if (fileOutput) {
+		outputFile = open(FilePath("output").c_str(),
+			O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+	}
+	if ((fileInput && inputFile < 0) || (fileOutput && outputFile < 0))
+		abort();
 
 	OutputQueue queue;
 	Pipeline pipeline(&queue);
 	TranslatorOptions options;
 	options.hiRes = (flags & 4) == 0;
+	if ((flags & 32) != 0)
+		options.gap = 0;
 	pipeline.SetOptions(options);
 	pipeline.SetClock(&FakeClock);
 	MessageLog log("tandemix-evdev");
@@ -230,16 +290,20 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	EventLoop loop(&pipeline, &queue, &log);
 	loop.SetClock(&FakeClock);
 	loop.SetEndingTime(100000);
-	loop.SetInput(pipes.input[0]);
+	loop.SetInput(fileInput ? inputFile : pipes.input[0]);
 	loop.SetSignals(pipes.signals[0]);
-	if (!loop.SetOutput(pipes.output[1]))
+	if (!loop.SetOutput(fileOutput ? outputFile : pipes.output[1]))
 		return 0;
 	ActivityLog activity(&log);
+	CatchingUpReader catchingUp;
 	if ((flags & 3) != 0) {
 		activity.SetDetail((flags & 1) != 0);
-		loop.SetActivity(&activity);
+		// The reader is told of the frames in the activity log's place.
+		loop.SetActivity(&activity, &catchingUp);
+		catchingUp.fActivity = &activity;
 	}
-	loop.SetReloader([&log]() {
+	pipeline.SetObserver(&catchingUp);
+	loop.SetReloader([&log](pid_t) {
 		FilterSettings settings = kBuiltinSettings;
 		std::string error;
 		std::vector<std::string> warnings;
@@ -259,6 +323,8 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	char buffer[65536];
 
 	auto feed = [&]() {
+		if (fileInput)
+			return;
 		while (!pending.empty() && pipes.input[1] >= 0) {
 			ssize_t bytes = write(pipes.input[1], pending.data(),
 				pending.size());
@@ -269,7 +335,7 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		}
 	};
 	auto readOutput = [&](size_t limit) {
-		while (limit > 0 && pipes.output[0] >= 0) {
+		while (limit > 0 && pipes.output[0] >= 0 && !fileOutput) {
 			ssize_t bytes = read(pipes.output[0], buffer,
 				limit < sizeof(buffer) ? limit : sizeof(buffer));
 			if (bytes <= 0)
@@ -277,6 +343,9 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			written.append(buffer, (size_t)bytes);
 			limit -= (size_t)bytes;
 		}
+	};
+	catchingUp.fCatchUp = [&]() {
+		readOutput(SIZE_MAX);
 	};
 	auto readErrors = [&]() {
 		while (read(pipes.errors[0], buffer, sizeof(buffer)) > 0)
@@ -290,9 +359,10 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			sSignalsSent++;
 	};
 
-	for (size_t i = 0; i + 4 <= size && !ended; i += 4) {
-		const uint8* op = data + i;
-		switch (op[0] % 10) {
+	// Appends the records of an operation that makes input; false for
+	// the others.
+	auto makeInput = [&](const uint8* op) {
+		switch (op[0] % kOperations) {
 			case 0:
 			case 1:
 			case 2:
@@ -309,7 +379,7 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 					0);
 				pending.append((const char*)&end, sizeof(end));
 				inputTime += 1000 * (1 + op[3] % 16);
-				break;
+				return true;
 			}
 			case 3:
 			{
@@ -325,8 +395,70 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 					pending.append((const char*)&end, sizeof(end));
 					inputTime += 1000;
 				}
-				break;
+				return true;
 			}
+			case 11:
+			{
+				// A button held and another clicked under it, many times:
+				// the chord's command each time; with bit 7 of the last
+				// byte, every chord's command clicks many times.
+				if ((op[3] & 0x80) != 0) {
+					for (int chord = 0; chord < 9; chord++) {
+						snprintf(gSettings.cmd[chord], kCommandSize,
+							"SECONDARY_MOUSE_BUTTON %d", 9 + op[3] % 8);
+					}
+				}
+				static const uint16 kButtons[] = { BTN_LEFT, BTN_RIGHT,
+					BTN_MIDDLE };
+				uint16 held = kButtons[op[1] % 3];
+				uint16 clicked = kButtons[(op[1] / 3 + 1 + op[1] % 3) % 3];
+				size_t count = (size_t)(op[2] + 1) * 8;
+				auto add = [&](uint16 code, int32 value) {
+					InputRecord press = MakeRecord(inputTime, EV_KEY, code,
+						value);
+					InputRecord end = MakeRecord(inputTime, EV_SYN,
+						SYN_REPORT, 0);
+					pending.append((const char*)&press, sizeof(press));
+					pending.append((const char*)&end, sizeof(end));
+					inputTime += 1000 * (1 + op[3] % 32);
+				};
+				add(held, 1);
+				for (size_t j = 0; j < count; j++) {
+					add(clicked, 1);
+					add(clicked, 0);
+				}
+				add(held, 0);
+				return true;
+			}
+		}
+		return false;
+	};
+
+	// A regular file holds the whole stream from the start: the loop reads
+	// it to its end at once.
+	if (fileInput) {
+		for (size_t i = 0; i + 4 <= size; i += 4)
+			makeInput(data + i);
+		if (write(inputFile, pending.data(), pending.size())
+				!= (ssize_t)pending.size())
+			abort();
+		lseek(inputFile, 0, SEEK_SET);
+		sRecordsFed += pending.size() / sizeof(InputRecord);
+		pending.clear();
+	}
+
+	for (size_t i = 0; i + 4 <= size && !ended; i += 4) {
+		const uint8* op = data + i;
+		if (fileInput && makeInput(op))
+			continue;
+		switch (op[0] % kOperations) {
+			case 0:
+			case 1:
+			case 2:
+			case 3:
+			case 11:
+				makeInput(op);
+				break;
 			case 4:
 				readOutput((size_t)(op[1] + 1) * (op[2] + 1) * 8);
 				break;
@@ -350,10 +482,24 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 				if (op[1] % 8 == 0) {
 					Pipes::Close(&pipes.input[1]);
 					pending.clear();
-				} else if (op[1] % 8 == 1 && op[2] % 4 == 0) {
+				} else if (op[1] % 8 == 1 && op[2] % 4 == 0 && !fileOutput) {
 					Pipes::Close(&pipes.output[0]);
 					outputRead = false;
 				}
+				break;
+			case 10:
+			{
+				// A chord clicks a button many times.
+				static const char* const kButtonWords[] = {
+					"PRIMARY_MOUSE_BUTTON", "SECONDARY_MOUSE_BUTTON",
+					"TERTIARY_MOUSE_BUTTON" };
+				snprintf(gSettings.cmd[op[1] % 9], kCommandSize, "%s %d",
+					kButtonWords[op[2] % 3], 1 + op[3] % 16);
+				break;
+			}
+			case 12:
+				// The output's reader catches up after so many frames.
+				catchingUp.fFramesLeft = op[1] + 256 * (op[2] % 64);
 				break;
 		}
 		feed();
@@ -364,6 +510,7 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	// The end of the input, with everything read from now on: the loop must
 	// end, the gaps and the ending time passing on its clock.
 	Pipes::Close(&pipes.input[1]);
+	catchingUp.fFramesLeft = -1;
 	int steps = 0;
 	while (!ended) {
 		readOutput(SIZE_MAX);
@@ -375,6 +522,17 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			Fail("the loop does not end", "");
 	}
 	readOutput(SIZE_MAX);
+	if (fileOutput) {
+		written.clear();
+		lseek(outputFile, 0, SEEK_SET);
+		ssize_t bytes;
+		while ((bytes = read(outputFile, buffer, sizeof(buffer))) > 0)
+			written.append(buffer, (size_t)bytes);
+	}
+	for (int fd : { inputFile, outputFile }) {
+		if (fd >= 0)
+			close(fd);
+	}
 
 	// Without the output's reader, or with an output that took nothing for
 	// the whole ending time, it is enough that the loop ended.

@@ -5,7 +5,7 @@
 # seeds made of the golden traces and settings files, and
 # tandemix_evdev_fuzzer (the Linux frontend) from seeds made of its streams in
 # tests/evdev/streams, with inputs up to 32 KiB (a frame of more than 1024
-# records), and tandemix_evdev_loop_fuzzer (the program's loop: its I/O,
+# records) from the start, and tandemix_evdev_loop_fuzzer (the program's loop: its I/O,
 # signals and reloads) from the seeds of fuzz/loop_seeds.py. Fails on any crash,
 # sanitizer report or broken rule, and then prints each reproducer: its file,
 # its bytes in base64 and what it breaks.
@@ -101,15 +101,18 @@ for name in $fuzzers; do
 			seeds="$build/fuzz-run/evdev-seeds"
 			rm -rf "$seeds"
 			python3 fuzz/evdev_seeds.py "$seeds" tests/evdev/streams/*.events
+			# Without -len_control=0 libFuzzer keeps inputs near the
+			# largest seed (8 KiB) and lets them grow only after long
+			# stretches without new coverage.
 			run evdev "$build/fuzz/tandemix_evdev_fuzzer" -max_len=32768 \
-				"$seeds" || failed=1
+				-len_control=0 "$seeds" || failed=1
 			;;
 		loop)
 			seeds="$build/fuzz-run/loop-seeds"
 			rm -rf "$seeds"
 			python3 fuzz/loop_seeds.py "$seeds"
-			run loop "$build/fuzz/tandemix_evdev_loop_fuzzer" "$seeds" \
-				|| failed=1
+			run loop "$build/fuzz/tandemix_evdev_loop_fuzzer" -max_len=4096 \
+				-len_control=0 "$seeds" || failed=1
 			;;
 	esac
 done

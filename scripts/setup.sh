@@ -10,10 +10,11 @@
 #   --package      only what building the Debian package takes
 #                  (packaging/linux/build-deb.sh): no test, benchmark, fuzzer,
 #                  format or package-check tools
-#   --haiku-cross  also what building Haiku's cross compiler and the add-on
-#                  for Haiku takes (packaging/haiku/cross-toolchain.sh runs
-#                  it): GCC's and binutils' sources and their build
-#                  dependencies
+#   --haiku-cross  also what building Haiku's cross compiler, the add-on for
+#                  Haiku and its Haiku package takes (cross-toolchain.sh and
+#                  package-tool.sh in packaging/haiku run it): GCC's and
+#                  binutils' sources and their build dependencies, and zlib
+#                  and zstd for Haiku's package command
 set -euo pipefail
 
 packages=(
@@ -39,6 +40,7 @@ elif [ "${1:-}" = --haiku-cross ]; then
 		gcc-11-source binutils-source
 		libgmp-dev libmpfr-dev libmpc-dev libisl-dev zlib1g-dev
 		flex bison texinfo gawk nasm patch
+		libzstd-dev
 	)
 elif [ $# -gt 0 ]; then
 	echo "setup: unknown option $1 (usage: setup.sh [--package | --haiku-cross])" >&2

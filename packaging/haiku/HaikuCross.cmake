@@ -10,13 +10,19 @@
 #     -DTANDEMIX_HAIKU_CROSS_TOOLS=<folder from cross-toolchain.sh> \
 #     -DTANDEMIX_HAIKU_SOURCE=<folder from haiku-source.sh>
 #   cmake --build build-haiku --target Tandemix
+#
+# The add-on is linked against libraries built from Haiku's sources
+# (packaging/haiku/link), or, with -DTANDEMIX_HAIKU_SYSTEM_ROOT=<folder>,
+# against the files of a Haiku system in that folder, found at their places
+# on Haiku (boot/system/servers/input_server, boot/system/develop/lib), as a
+# build on Haiku finds them (cmake/TandemixHaiku.cmake).
 
 set(CMAKE_SYSTEM_NAME Haiku)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 # The compiler checks build projects of their own, which read this file again.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES
-	TANDEMIX_HAIKU_CROSS_TOOLS TANDEMIX_HAIKU_SOURCE)
+	TANDEMIX_HAIKU_CROSS_TOOLS TANDEMIX_HAIKU_SOURCE TANDEMIX_HAIKU_SYSTEM_ROOT)
 
 foreach(variable TANDEMIX_HAIKU_CROSS_TOOLS TANDEMIX_HAIKU_SOURCE)
 	if(NOT ${variable} AND DEFINED ENV{${variable}})
@@ -50,6 +56,9 @@ set(CMAKE_READELF "${prefix}readelf" CACHE FILEPATH "readelf")
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
 set(CMAKE_FIND_ROOT_PATH "${tools}/${TANDEMIX_HAIKU_MACHINE}")
+if(TANDEMIX_HAIKU_SYSTEM_ROOT)
+	list(APPEND CMAKE_FIND_ROOT_PATH "${TANDEMIX_HAIKU_SYSTEM_ROOT}")
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -94,8 +94,8 @@ stageDone
 stage "checking the add-on"
 link=$output/build/packaging/haiku/link
 READELF="$tools/bin/x86_64-unknown-haiku-readelf" python3 "$here/check-addon.py" \
-	"$output/build/src/filter/Tandemix" \
-	"$link/libbe.so" "$link/libroot.so" "$link/input_server"
+	"$output/build/src/filter/Tandemix" --host "$link/input_server" \
+	"$link/libbe.so" "$link/libroot.so"
 cp "$output/build/src/filter/Tandemix" "$output/Tandemix"
 stageDone
 

@@ -1,16 +1,30 @@
 #!/usr/bin/env python3
-"""Checks an input-server filter add-on built for Haiku, from the file alone.
+"""Checks an input-server filter add-on built for Haiku, from the file alone,
+as Haiku's runtime loader would load it into the input server.
 
-Usage: check-addon.py ADDON LIBRARY...
+Usage: check-addon.py ADDON --host PROGRAM LIBRARY...
 
-The add-on must be a shared object whose NEEDED entries are exactly the
-libraries given (by their sonames: libbe.so, libroot.so and input_server for
-Tandemix), that exports instantiate_input_filter, and whose every undefined
-symbol one of those libraries exports, with the version it asks for. Weak
-undefined symbols (the glue's optional hooks) may stay unresolved, as on
-Haiku. Prints what it found; exits 1 naming each fault.
+PROGRAM is the input server (or what stands in for it), LIBRARY the system's
+libraries the add-on is linked against (libbe.so and libroot.so for
+Tandemix). The loader names every image it loads by its soname, and Haiku
+links every program with -soname=_APP_, so the input server's image is
+_APP_; a NEEDED entry is found as a loaded image of that name (or, for a name
+with a "/", the program itself when the last part is the program's name),
+else as a file of that name in the library folders
+(src/system/runtime_loader: elf_load_image.cpp, load_image;
+runtime_loader.cpp, open_executable). Anything else, such as the input
+server's file name, makes load_add_on() fail.
+
+The add-on must be a shared object whose every NEEDED entry the loader finds
+that way in PROGRAM or one of the LIBRARY files, and which needs each of
+them; PROGRAM's soname must be _APP_; it must export
+instantiate_input_filter; and each symbol it leaves undefined must be one
+PROGRAM or a LIBRARY exports, with the version it asks for. Weak undefined
+symbols (the glue's optional hooks) may stay unresolved, as on Haiku. Prints
+what it found; exits 1 naming each fault.
 """
 
+import argparse
 import os
 import re
 import subprocess
@@ -85,31 +99,65 @@ def dynamic_symbols(path):
     return symbols
 
 
+HOST_NAME = "_APP_"
+
+
 def main(arguments):
-    if len(arguments) < 2:
-        print(__doc__.strip(), file=sys.stderr)
-        return 2
-    addon, libraries = arguments[0], arguments[1:]
+    parser = argparse.ArgumentParser(usage="check-addon.py ADDON --host "
+        "PROGRAM LIBRARY...", description=__doc__.split("\n\n")[0])
+    parser.add_argument("addon")
+    parser.add_argument("--host", required=True)
+    parser.add_argument("libraries", nargs="*")
+    arguments = parser.parse_intermixed_args(arguments)
+    addon, host, libraries = arguments.addon, arguments.host, \
+        arguments.libraries
     faults = []
 
     header = readelf("-h", addon)
     if not re.search(r"Type:\s+DYN", header):
         faults.append("is not a shared object")
 
-    sonames = {}
+    # The images the add-on can reach, each by the name the loader gives it
+    # once loaded (its soname), and the libraries also by their file names.
+    def soname(path):
+        names = dynamic_entries(path, "SONAME")
+        return names[0] if names else os.path.basename(path)
+
+    hostName = soname(host)
+    if hostName != HOST_NAME:
+        faults.append("the input server %s is named %s, not %s: Haiku links "
+            "every program with -soname=%s, so this is not the program the "
+            "add-on is loaded into" % (host, hostName, HOST_NAME, HOST_NAME))
+    images = {hostName: host}
+    files = {}
     for library in libraries:
-        names = dynamic_entries(library, "SONAME")
-        sonames[names[0] if names else os.path.basename(library)] = library
+        images.setdefault(soname(library), library)
+        files.setdefault(os.path.basename(library), library)
+
+    def find(name):
+        if name in images:
+            return images[name]
+        if "/" in name and name.rsplit("/", 1)[1] == hostName:
+            return host
+        return files.get(name)
 
     needed = dynamic_entries(addon, "NEEDED")
     print("check-addon: %s needs %s" % (addon, ", ".join(needed) or "nothing"))
+    found = set()
     for name in needed:
-        if name not in sonames:
-            faults.append("needs %s, which is none of %s" % (name,
-                ", ".join(sorted(sonames))))
-    for name in sorted(sonames):
-        if name not in needed:
-            faults.append("does not record that it needs %s" % name)
+        path = find(name)
+        if path is None:
+            faults.append("needs %s, which Haiku's runtime loader finds "
+                "neither as a loaded image (the input server's is %s; "
+                "libraries: %s) nor as a file in the library folders (%s)"
+                % (name, hostName, ", ".join(sorted(set(images) - {hostName}))
+                    or "none", ", ".join(sorted(files)) or "none"))
+        else:
+            found.add(path)
+    for path in [host] + libraries:
+        if path not in found:
+            faults.append("does not record that it needs %s" % soname(path))
+    sonames = {soname(path): path for path in [host] + libraries}
 
     symbols = dynamic_symbols(addon)
     entry = [symbol for symbol in symbols if symbol.name == ENTRY_POINT]

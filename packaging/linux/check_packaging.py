@@ -8,15 +8,19 @@ libevdev knows: uinput skips an unknown name without a word, so a typo
 would quietly drop a key. With --key-table, every Linux key of the table of
 Haiku key codes must be in it. Each udevmon job file must be a list of jobs
 with known event names in their matchers, run Debian's "interception" (not
-"intercept"), hand tandemix-evdev an installed settings file, and start
-nothing once tandemix-evdev is gone or says its files are unfit, with a
-message that names Tandemix (each job is run through sh with stand-ins for
-the programs: with everything fit, without tandemix-evdev, and with its
-check failing).
+"intercept"), give tandemix-evdev its options in one variable that holds
+an installed settings file, check with those very options, and start
+nothing once tandemix-evdev is gone or says its options or files are unfit,
+with a message that names Tandemix (each job is run through sh with
+stand-ins for the programs: with everything fit, without tandemix-evdev,
+and with its check failing). The jobs of one combined device have the same
+options.
 
-With --run-evdev, the step of a job file's comments that describes the
-combined device runs with a stand-in for uinput: it must stop, and keep the
-old description, when uinput fails or writes no mouse.
+With --run-evdev, each job also runs with that tandemix-evdev and a wrong
+option, and must grab nothing; and the step of a job file's comments that
+describes the combined device runs with a stand-in for uinput: it must
+stop, keep the old description and leave no new file behind when uinput
+fails or writes no mouse.
 
 Usage: check_packaging.py --capabilities FILE [--key-table TSV]
     [--sysconf-dir DIR --evdev PATH [--run-evdev PATH] JOB-FILE...]
@@ -122,29 +126,34 @@ def check_key_table(path, events):
 
 
 # A job runs its pipeline only while tandemix-evdev is installed and says
-# that what the pipeline needs is fit (the settings load, the device
-# description has the mouse in it), so that a copy left in udevmon.d after
-# the package is gone, or a job short of a file, grabs no device: udevmon
-# would start the pipeline anyway, and interception would hold the device
-# while nothing sends its events on.
-GUARD = re.compile(r'^if \[ ! -x (?P<program>\S+) \]; then '
+# that what the pipeline needs is fit (its options, the settings load, the
+# device description has the mouse in it), so that a copy left in udevmon.d
+# after the package is gone, or a job short of a file or with a wrong
+# option, grabs no device: udevmon would start the pipeline anyway, and
+# interception would hold the device while nothing sends its events on. The
+# options are one variable, which the check and the pipeline both take.
+GUARD = re.compile(r'^options="(?P<options>[^"$`\\]*)"; '
+                   r'if \[ ! -x (?P<program>\S+) \]; then '
                    r'echo "(?P<missing>[^"]+)" >&2; '
-                   r'elif (?P<check>(?P=program) -c \S+ '
+                   r'elif (?P<check>(?P=program) \$options '
                    r'(--check|--check-device \S+)); '
                    r'then (?P<pipeline>.+); '
                    r'else echo "(?P<unfit>[^"]+)" >&2; fi$')
 
 
-def check_pipeline(path, pipeline, sysconf_dir, evdev):
+def check_pipeline(path, pipeline, options, sysconf_dir, evdev):
     if re.search(r"(^|\|)\s*intercept\s", pipeline):
         fail(f"{path}: Debian names intercept interception: {pipeline}")
     if not pipeline.startswith(("interception -g $DEVNODE |", "mux -i ")):
         fail(f"{path}: the job reads no device: {pipeline}")
+    if not re.fullmatch(re.escape(f"-c {sysconf_dir}/")
+                        + r"settings[\w-]*\.json", options):
+        fail(f"{path}: the options are not the installed settings alone: "
+             f"{options}")
     if "tandemix-evdev" not in pipeline:
         return
-    if not re.search(re.escape(f"{evdev} -c {sysconf_dir}/")
-                     + r"settings[\w-]*\.json", pipeline):
-        fail(f"{path}: tandemix-evdev without the installed settings: "
+    if not re.search(r"\| " + re.escape(evdev) + r" \$options \|", pipeline):
+        fail(f"{path}: tandemix-evdev without the job's options alone: "
              f"{pipeline}")
     if not re.search(r"\| uinput (-d \$DEVNODE )?-c " + re.escape(
             sysconf_dir) + r"/(capabilities|combined)\.yaml$", pipeline):
@@ -171,10 +180,12 @@ def run_job(command, program, present, fit=True):
             with open(stub, "w") as file:
                 file.write('#!/bin/sh\n'
                            'case " $* " in *" --check"*)\n'
+                           '  echo "$*" >> "$STARTED.checks"\n'
                            '  [ -z "$UNFIT" ] && exit 0\n'
                            '  echo "tandemix-evdev: unfit" >&2; exit 1;;\n'
                            'esac\n'
                            'echo "${0##*/}" >> "$STARTED"\n'
+                           'echo "${0##*/} $*" >> "$STARTED.runs"\n'
                            "exec cat\n")
             os.chmod(stub, 0o755)
         environment = {"PATH": stubs + ":/usr/bin:/bin", "STARTED": log,
@@ -189,10 +200,16 @@ def run_job(command, program, present, fit=True):
         if os.path.exists(log):
             with open(log) as file:
                 started = file.read().split()
+        arguments = {}
+        for kind in ("checks", "runs"):
+            if os.path.exists(f"{log}.{kind}"):
+                with open(f"{log}.{kind}") as file:
+                    arguments[kind] = file.read().splitlines()
+        run_job.arguments = arguments
         return started, result.stderr
 
 
-def check_job_runs(path, command, program, pipeline):
+def check_job_runs(path, command, program, pipeline, options):
     started, errors = run_job(command, program, True)
     wanted = sorted({pipeline.split()[0]}
                     | ({"tandemix-evdev"} if program in pipeline else set()))
@@ -201,6 +218,17 @@ def check_job_runs(path, command, program, pipeline):
              f"{sorted(started)}, not {wanted}: {command}")
     if errors:
         fail(f"{path}: with everything fit the job says {errors!r}")
+    # The check takes the very options of the pipeline.
+    checks = run_job.arguments.get("checks", [])
+    runs = [run[len("tandemix-evdev "):]
+            for run in run_job.arguments.get("runs", [])
+            if run.startswith("tandemix-evdev ")]
+    if len(checks) != 1 or not checks[0].startswith(options + " --check"):
+        fail(f"{path}: the check does not take the options {options!r}: "
+             f"{checks}")
+    if program in pipeline and runs != [options]:
+        fail(f"{path}: the pipeline's tandemix-evdev takes {runs}, not "
+             f"{options!r}")
     started, errors = run_job(command, program, False)
     if started:
         fail(f"{path}: without tandemix-evdev the job still started "
@@ -262,6 +290,9 @@ def check_setup_step(path, sysconf_dir, evdev, run_evdev):
                                     timeout=10)
             with open(combined) as file:
                 now = file.read()
+            if os.path.exists(combined + ".new"):
+                fail(f"{path}: with uinput doing {uinput!r} the setup step "
+                     f"leaves combined.yaml.new behind")
             if good and (result.returncode != 0 or now != DESCRIPTION):
                 fail(f"{path}: the setup step did not write the description: "
                      f"{result.stderr!r}")
@@ -272,12 +303,51 @@ def check_setup_step(path, sysconf_dir, evdev, run_evdev):
                      f"leaves {now!r}")
 
 
-def check_job_file(path, sysconf_dir, evdev):
+def check_bad_option(where, command, evdev, run_evdev):
+    """Runs a job with the built tandemix-evdev and a wrong option added
+    (a misspelt user for --commands-as), settings and description fit: it
+    must start nothing and say why."""
+    with tempfile.TemporaryDirectory() as directory:
+        stubs = os.path.join(directory, "stubs")
+        os.mkdir(stubs)
+        log = os.path.join(directory, "started")
+        for name in ["interception", "mux", "uinput", "caps2esc"]:
+            with open(os.path.join(stubs, name), "w") as file:
+                file.write(f'#!/bin/sh\necho {name} >> "{log}"\nexec cat\n')
+            os.chmod(os.path.join(stubs, name), 0o755)
+        with open(os.path.join(directory, "settings.json"), "w") as file:
+            file.write("{}\n")
+        with open(os.path.join(directory, "combined.yaml"), "w") as file:
+            file.write(DESCRIPTION)
+        bad = re.sub(r'^options="-c \S+"',
+                     f'options="--commands-as no-such-user-alcie -c '
+                     f'{directory}/settings.json"', command)
+        bad = bad.replace(evdev, run_evdev)
+        bad = re.sub(r"\S+/combined\.yaml", f"{directory}/combined.yaml", bad)
+        result = subprocess.run(["/bin/sh", "-c", bad],
+                                env={"PATH": stubs + ":/usr/bin:/bin",
+                                     "DEVNODE": "/dev/input/event99"},
+                                stdin=subprocess.DEVNULL, capture_output=True,
+                                text=True, timeout=10)
+        if os.path.exists(log):
+            with open(log) as file:
+                fail(f"{where}: with a wrong option the job started "
+                     f"{file.read().split()}: {command}")
+        if not re.fullmatch(r"tandemix-evdev: --commands-as: [^\n]*"
+                            r"no-such-user-alcie[^\n]*\n"
+                            r"tandemix: so this job grabs nothing[^\n]*\n",
+                            result.stderr):
+            fail(f"{where}: with a wrong option the job says "
+                 f"{result.stderr!r}")
+
+
+def check_job_file(path, sysconf_dir, evdev, run_evdev=None):
     document = load(path)
     if not isinstance(document, list) or not document:
         fail(f"{path}: expected a list of jobs")
         return
     pipelines = []
+    combined = set()
     for index, job in enumerate(document):
         where = f"{path}: job {index + 1}"
         if not isinstance(job, dict) or not ({"JOB", "CMD"} & set(job)):
@@ -301,18 +371,24 @@ def check_job_file(path, sysconf_dir, evdev):
                 continue
             guard = GUARD.match(command)
             if not guard or guard["program"] != evdev:
-                fail(f"{where}: runs even without {evdev}: {command}")
+                fail(f"{where}: not guarded as the jobs are (options=...; "
+                     f"{evdev} installed, checked with $options): {command}")
                 continue
-            check_pipeline(path, guard["pipeline"], sysconf_dir, evdev)
-            settings = re.search(r" -c (\S+)", guard["pipeline"])
-            if (evdev in guard["pipeline"] and settings
-                    and f" -c {settings[1]} " not in guard["check"] + " "):
-                fail(f"{where}: checks other settings than it uses: "
-                     f"{command}")
-            check_job_runs(where, command, evdev, guard["pipeline"])
+            check_pipeline(path, guard["pipeline"], guard["options"],
+                           sysconf_dir, evdev)
+            check_job_runs(where, command, evdev, guard["pipeline"],
+                           guard["options"])
             pipelines.append(guard["pipeline"])
+            if "--check-device" in guard["check"]:
+                combined.add(guard["options"])
+            if run_evdev:
+                check_bad_option(where, command, evdev, run_evdev)
     if not any("tandemix-evdev" in pipeline for pipeline in pipelines):
         fail(f"{path}: no job runs tandemix-evdev")
+    # The jobs of one combined device check what its reader runs with.
+    if len(combined) > 1:
+        fail(f"{path}: the jobs of the combined device have different "
+             f"options: {sorted(combined)}")
 
 
 def main():
@@ -333,7 +409,8 @@ def main():
     if args.key_table:
         check_key_table(args.key_table, events)
     for job_file in args.jobs:
-        check_job_file(job_file, args.sysconf_dir, args.evdev)
+        check_job_file(job_file, args.sysconf_dir, args.evdev,
+                       args.run_evdev)
         if args.run_evdev:
             check_setup_step(job_file, args.sysconf_dir, args.evdev,
                              args.run_evdev)

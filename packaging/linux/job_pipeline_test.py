@@ -39,15 +39,17 @@ def frame(time, *events):
 
 def pipelines(path):
     """The reader's, the keyboard's and the mouse's pipelines of the job
-    file, each as the job runs it once its checks have passed."""
+    file, each as the job runs it once its checks have passed, with the
+    job's options in place."""
     with open(path) as file:
         jobs = yaml.safe_load(file)
     found = {}
     for job in jobs:
         if "JOB" not in job:
             continue
+        options = re.match(r'^options="([^"]*)";', job["JOB"])[1]
         pipeline = re.search(r".*; then (.+); else echo \"[^\"]*\" >&2; fi$",
-                             job["JOB"])[1]
+                             job["JOB"])[1].replace("$options", options)
         link = job.get("DEVICE", {}).get("LINK", "")
         kind = ("keyboard" if "KEYBOARD" in link else
                 "mouse" if "MOUSE" in link else "reader")

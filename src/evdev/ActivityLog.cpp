@@ -8,13 +8,20 @@
 
 #include <libevdev/libevdev.h>
 
+#include <stdint.h>
 #include <stdio.h>
+
+#include <new>
 
 
 ActivityLog::ActivityLog(MessageLog* log)
 	:
 	fLog(log),
+	fSummary(true),
 	fDetail(false),
+	fHasOrigin(false),
+	fOriginSeconds(0),
+	fOriginMicroseconds(0),
 	fLastSummary(0),
 	fFrames(0),
 	fRecordsIn(0),
@@ -24,17 +31,36 @@ ActivityLog::ActivityLog(MessageLog* log)
 
 
 void
+ActivityLog::NoteInput(const InputRecord& first)
+{
+	if (fHasOrigin)
+		return;
+	fHasOrigin = true;
+	fOriginSeconds = (int64)first.input_event_sec;
+	fOriginMicroseconds = (int64)first.input_event_usec;
+}
+
+
+void
 ActivityLog::FrameHandled(const InputRecord* in, size_t inCount,
 	const InputRecord* out, size_t outCount)
 {
 	if (fDetail) {
-		std::string line = "in ";
-		line += inCount > 0 ? Describe(in, inCount) : "(end)";
-		line += " -> out ";
-		line += outCount > 0 ? Describe(out, outCount) : "nothing";
-		fLog->Say(line);
+		// A line that cannot be made for want of memory is left out.
+		try {
+			std::string line = "in ";
+			line += inCount > 0 ? Describe(in, inCount, fOriginSeconds,
+				fOriginMicroseconds) : "(end)";
+			line += " -> out ";
+			line += outCount > 0 ? Describe(out, outCount,
+				fOriginSeconds, fOriginMicroseconds) : "nothing";
+			fLog->Say(line);
+		} catch (const std::bad_alloc&) {
+		}
 		return;
 	}
+	if (!fSummary)
+		return;
 	if (inCount > 0)
 		fFrames++;
 	fRecordsIn += inCount;
@@ -62,13 +88,36 @@ ActivityLog::Tick(bigtime_t now, bool force)
 
 
 std::string
-ActivityLog::Describe(const InputRecord* records, size_t count)
+ActivityLog::Describe(const InputRecord* records, size_t count,
+	int64 originSeconds, int64 originMicroseconds)
 {
-	char time[48];
-	snprintf(time, sizeof(time), "%lld.%06lld:",
-		(long long)records[0].input_event_sec,
-		(long long)records[0].input_event_usec);
-	std::string text = time;
+	// The records' own clock may step back and hold any value: a time too
+	// far from the origin to count from it is shown as it stands.
+	int64 seconds = (int64)records[0].input_event_sec;
+	int64 microseconds = (int64)records[0].input_event_usec;
+	int64 time;
+	if (__builtin_sub_overflow(seconds, originSeconds, &seconds)
+		|| __builtin_sub_overflow(microseconds, originMicroseconds,
+			&microseconds)
+		|| __builtin_mul_overflow(seconds, (int64)1000000, &time)
+		|| __builtin_add_overflow(time, microseconds, &time)
+		|| time == INT64_MIN) {
+		time = 0;
+		seconds = (int64)records[0].input_event_sec;
+		microseconds = (int64)records[0].input_event_usec;
+	} else {
+		seconds = time / 1000000;
+		microseconds = time % 1000000;
+	}
+	char stamp[64];
+	if (time < 0) {
+		snprintf(stamp, sizeof(stamp), "-%lld.%06lld:", -(long long)seconds,
+			-(long long)microseconds);
+	} else {
+		snprintf(stamp, sizeof(stamp), "%lld.%06lld:", (long long)seconds,
+			(long long)microseconds);
+	}
+	std::string text = stamp;
 	for (size_t i = 0; i < count; i++) {
 		const InputRecord& record = records[i];
 		const char* name = libevdev_event_code_get_name(record.type,

@@ -11,12 +11,17 @@
 #include <grp.h>
 #include <pwd.h>
 #include <signal.h>
+#include <stdio.h>
 #include <string.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <new>
+#include <set>
 #include <vector>
 
 #include "ShellRunner.h"
@@ -61,12 +66,40 @@ struct Start {
 	std::vector<std::string>	environment;
 	std::vector<char*>			argumentPointers;
 	std::vector<char*>			environmentPointers;
+	bool						manager = false;
 };
+
+// A command started and not yet ended.
+struct Running {
+	pid_t				pid = -1;
+	int					report = -1;
+		// where its process tells why it could not start the command; exec
+		// closes it
+	int					errors = -1;
+		// systemd-run's standard error (through the user manager only)
+	std::string			command;
+	std::string			program;
+	bool				manager = false;
+	std::string			said;
+		// the end of what systemd-run said
+};
+
+// Failures are said once for each command (and kind of failure), and at
+// most kReportsPerPeriod lines in kReportPeriod.
+const size_t kMaxReported = 256;
+const int kReportsPerPeriod = 5;
+const int64_t kReportPeriod = 10000;
+	// ms
+const size_t kMaxSaid = 512;
 
 Account sAccount;
 CommandRunner::Reporter sReporter;
 CommandRunner::Reporter sLogger;
-std::vector<pid_t> sRunning;
+std::vector<Running> sRunning;
+std::set<std::string> sReported;
+int64_t sPeriodStart = -kReportPeriod;
+int sReportsInPeriod = 0;
+uint32_t sNotReported = 0;
 std::string sRuntimeRoot = "/run/user";
 std::string sSystemdRun = "/usr/bin/systemd-run";
 
@@ -76,6 +109,64 @@ Log(const std::string& line)
 {
 	if (sLogger)
 		sLogger(line);
+}
+
+
+int64_t
+Milliseconds()
+{
+	struct timespec now;
+	clock_gettime(CLOCK_MONOTONIC, &now);
+	return (int64_t)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+
+/*!	Says \a line about \a command, unless the same was said of it before,
+	or too many lines were said of late: a chord pressed again and again,
+	or a burst of chords, says it once and does not flood the log.
+*/
+void
+Report(const char* kind, const std::string& command, const std::string& line)
+{
+	std::string key = std::string(kind) + ":" + command;
+	if (sReported.count(key) != 0)
+		return;
+	int64_t now = Milliseconds();
+	if (now - sPeriodStart >= kReportPeriod) {
+		sPeriodStart = now;
+		sReportsInPeriod = 0;
+	}
+	if (sReportsInPeriod >= kReportsPerPeriod) {
+		sNotReported++;
+		return;
+	}
+	if (sReported.size() < kMaxReported)
+		sReported.insert(key);
+	if (sNotReported > 0) {
+		Log(std::to_string(sNotReported) + " more failures of commands were "
+			"not said: too many at once");
+		sNotReported = 0;
+	}
+	Log(line);
+	sReportsInPeriod++;
+}
+
+
+/*!	The command as the user manager is to run it. systemd (252) expands
+	"$NAME", "${NAME}" and "$$" in the command line of a unit, also in
+	the one systemd-run hands it, so each "$" is written "$$", which the
+	manager turns back into "$": the shell gets the text as it was written.
+*/
+std::string
+ForManager(const char* command)
+{
+	std::string escaped;
+	for (const char* c = command; *c != '\0'; c++) {
+		if (*c == '$')
+			escaped += '$';
+		escaped += *c;
+	}
+	return escaped;
 }
 
 
@@ -122,7 +213,8 @@ PrepareStart(const char* command, Start* start)
 		// command ends; systemd-run stays as long, so that it counts.
 		start->arguments = { sSystemdRun, "--user", "--quiet", "--collect",
 			"--wait", "--description=Tandemix chord command", "--",
-			"/bin/sh", "-c", command };
+			"/bin/sh", "-c", ForManager(command) };
+		start->manager = true;
 	} else
 		start->arguments = { "/bin/sh", "-c", command };
 
@@ -145,12 +237,37 @@ Fail(int report, int step)
 }
 
 
+// Closes every descriptor from \a first on but \a keep, in one or two
+// calls where the kernel has close_range().
+void
+CloseDescriptors(int first, int keep)
+{
+#ifdef SYS_close_range
+	bool closed = keep < first
+		? syscall(SYS_close_range, first, ~0U, 0) == 0
+		: (keep == first || syscall(SYS_close_range, first, keep - 1, 0) == 0)
+			&& syscall(SYS_close_range, keep + 1, ~0U, 0) == 0;
+	if (closed)
+		return;
+#endif
+	struct rlimit limit;
+	int maxFD = getrlimit(RLIMIT_NOFILE, &limit) == 0
+		&& limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < 65536
+		? (int)limit.rlim_cur : 65536;
+	for (int fd = first; fd < maxFD; fd++) {
+		if (fd != keep)
+			close(fd);
+	}
+}
+
+
 /*!	In the command's process, between fork() and exec(): nothing here may
 	take a lock another thread could hold, nor allocate. A failure is told
-	through \a report, which exec() closes.
+	through \a report, which exec() closes. Standard error goes to \a errors
+	where that is given (systemd-run's own messages), else to /dev/null.
 */
 void
-ExecCommand(const Start& start, int report)
+ExecCommand(const Start& start, int report, int errors)
 {
 	if (setsid() < 0)
 		Fail(report, kStepStreams);
@@ -159,20 +276,10 @@ ExecCommand(const Start& start, int report)
 	if (null < 0)
 		Fail(report, kStepStreams);
 	for (int fd = 0; fd < 3; fd++) {
-		if (dup2(null, fd) < 0)
+		if (dup2(fd == 2 && errors >= 0 ? errors : null, fd) < 0)
 			Fail(report, kStepStreams);
 	}
-	if (null > 2)
-		close(null);
-
-	struct rlimit limit;
-	int maxFD = getrlimit(RLIMIT_NOFILE, &limit) == 0
-		&& limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < 65536
-		? (int)limit.rlim_cur : 65536;
-	for (int fd = 3; fd < maxFD; fd++) {
-		if (fd != report)
-			close(fd);
-	}
+	CloseDescriptors(3, report);
 
 	if (sAccount.changeUser) {
 		if (setgroups(sAccount.groups.size(), sAccount.groups.data()) != 0
@@ -193,16 +300,115 @@ ExecCommand(const Start& start, int report)
 }
 
 
-// Forgets the commands that have ended, and lets the system forget them.
+// Keeps the end of what systemd-run said, as far as it is there now.
 void
-Reap()
+ReadSaid(Running& running)
+{
+	if (running.errors < 0)
+		return;
+	char buffer[512];
+	ssize_t bytes;
+	while ((bytes = read(running.errors, buffer, sizeof(buffer))) > 0) {
+		running.said.append(buffer, (size_t)bytes);
+		if (running.said.size() > kMaxSaid)
+			running.said.erase(0, running.said.size() - kMaxSaid);
+	}
+	if (bytes == 0) {
+		close(running.errors);
+		running.errors = -1;
+	}
+}
+
+
+// The last line systemd-run said, without its end of line.
+std::string
+LastLine(const std::string& text)
+{
+	size_t end = text.find_last_not_of("\n");
+	if (end == std::string::npos)
+		return "";
+	size_t start = text.rfind('\n', end);
+	start = start == std::string::npos ? 0 : start + 1;
+	return text.substr(start, end + 1 - start);
+}
+
+
+// Says why an ended command failed, if it did.
+void
+ReportEnd(const Running& running, int status)
+{
+	StartFailure failure;
+	ssize_t got = read(running.report, &failure, sizeof(failure));
+	if (got == (ssize_t)sizeof(failure)) {
+		std::string what = failure.step >= 0 && failure.step <= kStepExec
+			? kStepNames[failure.step] : kStepNames[kStepExec];
+		if (failure.step == kStepExec)
+			what += " " + running.program;
+		Report("start", running.command, "command " + what + ": "
+			+ strerror(failure.error) + ": " + running.command);
+		return;
+	}
+	if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+		return;
+
+	std::string why;
+	if (WIFEXITED(status)) {
+		int code = WEXITSTATUS(status);
+		why = "exit status " + std::to_string(code);
+		if (code == 127)
+			why += " (no such program)";
+		else if (code == 126)
+			why += " (a program that cannot be run)";
+	} else if (WIFSIGNALED(status)) {
+		why = "ended by signal " + std::to_string(WTERMSIG(status)) + " ("
+			+ strsignal(WTERMSIG(status)) + ")";
+	} else
+		why = "status " + std::to_string(status);
+
+	std::string line;
+	if (running.manager) {
+		std::string said = LastLine(running.said);
+		line = "command failed through the user manager: "
+			+ (said.empty() ? why : "systemd-run: " + said + " (" + why + ")");
+	} else
+		line = "command failed: " + why;
+	Report("end", running.command, line + ": " + running.command);
+}
+
+
+void
+Forget(Running& running)
+{
+	if (running.report >= 0)
+		close(running.report);
+	if (running.errors >= 0)
+		close(running.errors);
+	running.report = running.errors = -1;
+}
+
+
+// Forgets the commands that have ended, says which failed, and lets the
+// system forget them.
+void
+ReapEnded()
 {
 	for (size_t i = 0; i < sRunning.size();) {
-		if (waitpid(sRunning[i], NULL, WNOHANG) != 0) {
-			sRunning[i] = sRunning.back();
-			sRunning.pop_back();
-		} else
+		Running& running = sRunning[i];
+		ReadSaid(running);
+		int status = 0;
+		pid_t ended = waitpid(running.pid, &status, WNOHANG);
+		if (ended == 0) {
 			i++;
+			continue;
+		}
+		if (ended > 0) {
+			ReadSaid(running);
+			ReportEnd(running, status);
+		}
+		Forget(running);
+		if (i + 1 < sRunning.size())
+			sRunning[i] = std::move(sRunning.back());
+		sRunning.pop_back();
 	}
 }
 
@@ -241,6 +447,20 @@ RunAs(const std::string& user, std::string* error)
 bool
 RunAs(const struct passwd& user, std::string* error)
 {
+	int count = 32;
+	std::vector<gid_t> groups(count);
+	while (getgrouplist(user.pw_name, user.pw_gid, groups.data(), &count)
+			< 0)
+		groups.resize(count);
+	groups.resize(count);
+	return RunAs(user, groups, error);
+}
+
+
+bool
+RunAs(const struct passwd& user, const std::vector<gid_t>& groups,
+	std::string* error)
+{
 	const struct passwd* entry = &user;
 	if (entry->pw_uid == 0) {
 		*error = "commands never run as root; name an ordinary user";
@@ -250,6 +470,15 @@ RunAs(const struct passwd& user, std::string* error)
 		*error = "commands never run with root's group, the group of \""
 			+ std::string(entry->pw_name) + "\"; name an ordinary user";
 		return false;
+	}
+
+	for (gid_t group : groups) {
+		if (group == 0) {
+			*error = "commands never run with root's group, and \""
+				+ std::string(entry->pw_name) + "\" is a member of it "
+				"(group 0); name an ordinary user";
+			return false;
+		}
 	}
 
 	Account account;
@@ -263,13 +492,8 @@ RunAs(const struct passwd& user, std::string* error)
 		return false;
 	}
 
-	int count = 32;
-	account.groups.resize(count);
-	while (getgrouplist(entry->pw_name, entry->pw_gid, account.groups.data(),
-			&count) < 0) {
-		account.groups.resize(count);
-	}
-	account.groups.resize(count);
+	// The command has the user's groups and no others, root's least.
+	account.groups = groups;
 
 	std::string shell = "/bin/sh";
 	account.environment = {
@@ -282,6 +506,11 @@ RunAs(const struct passwd& user, std::string* error)
 	account.active = true;
 
 	sAccount = std::move(account);
+	// What was said of commands was said of another user's.
+	sReported.clear();
+	sPeriodStart = -kReportPeriod;
+	sReportsInPeriod = 0;
+	sNotReported = 0;
 	return true;
 }
 
@@ -295,66 +524,73 @@ Run(const char* command)
 		return;
 	}
 
-	Reap();
+	ReapEnded();
 	if (sRunning.size() >= (size_t)kMaxRunning) {
-		Log("not started, " + std::to_string(sRunning.size())
-			+ " commands are still running: " + command);
+		Report("busy", command, "not started, "
+			+ std::to_string(sRunning.size()) + " commands are still "
+			"running: " + command);
 		return;
 	}
 
+	// Everything the start needs is made before fork(): after it, nothing
+	// may fail to allocate, or the command would run unknown to us.
 	Start start;
 	PrepareStart(command, &start);
+	Running running;
+	running.command = command;
+	running.program = start.arguments[0];
+	running.manager = start.manager;
+	sRunning.reserve(kMaxRunning);
 
 	int report[2];
-	if (pipe2(report, O_CLOEXEC) != 0) {
-		Log(std::string("cannot start a command: pipe: ") + strerror(errno)
-			+ ": " + command);
+	if (pipe2(report, O_CLOEXEC | O_NONBLOCK) != 0) {
+		Report("start", command, std::string("cannot start a command: "
+			"pipe: ") + strerror(errno) + ": " + command);
 		return;
+	}
+	int errors[2] = { -1, -1 };
+	if (start.manager && pipe2(errors, O_CLOEXEC | O_NONBLOCK) != 0) {
+		errors[0] = errors[1] = -1;
 	}
 
 	// The command is a child of ours in a session of its own, so that it
 	// is counted while it runs and outlives the program when that ends.
+	// Nothing waits for it to start: what went wrong before exec() comes
+	// through the report pipe, read once it has ended.
 	pid_t child = fork();
 	if (child < 0) {
-		Log(std::string("cannot start a command: fork: ") + strerror(errno)
-			+ ": " + command);
-		close(report[0]);
-		close(report[1]);
+		Report("start", command, std::string("cannot start a command: "
+			"fork: ") + strerror(errno) + ": " + command);
+		for (int fd : { report[0], report[1], errors[0], errors[1] }) {
+			if (fd >= 0)
+				close(fd);
+		}
 		return;
 	}
-	if (child == 0) {
-		close(report[0]);
-		ExecCommand(start, report[1]);
-	}
+	if (child == 0)
+		ExecCommand(start, report[1], errors[1]);
 	close(report[1]);
+	if (errors[1] >= 0)
+		close(errors[1]);
 
-	// Nothing comes through the pipe once exec() has closed it.
-	StartFailure failure;
-	ssize_t got;
-	while ((got = read(report[0], &failure, sizeof(failure))) < 0
-		&& errno == EINTR)
-		;
-	close(report[0]);
-	if (got == (ssize_t)sizeof(failure)) {
-		int status;
-		while (waitpid(child, &status, 0) < 0 && errno == EINTR)
-			;
-		std::string what = failure.step >= 0 && failure.step <= kStepExec
-			? kStepNames[failure.step] : kStepNames[kStepExec];
-		if (failure.step == kStepExec)
-			what += " " + start.arguments[0];
-		Log("command " + what + ": " + strerror(failure.error) + ": "
-			+ command);
-		return;
-	}
-	sRunning.push_back(child);
+	running.pid = child;
+	running.report = report[0];
+	running.errors = errors[0];
+	sRunning.push_back(std::move(running));
+}
+
+
+void
+Reap()
+{
+	ReapEnded();
 }
 
 
 int
 CountRunning()
 {
-	Reap();
+	ReapEnded();
 	return (int)sRunning.size();
 }
 
@@ -369,11 +605,15 @@ SetSessionPaths(const std::string& runtimeRoot, const std::string& systemdRun)
 }	// namespace CommandRunner
 
 
-// The filter hands its shell commands to this runner.
+// The filter hands its shell commands to this runner. A command that
+// cannot be started for want of memory is dropped, as one over the limit.
 void
 RunShellCommand(char* command)
 {
-	CommandRunner::Run(command);
+	try {
+		CommandRunner::Run(command);
+	} catch (const std::bad_alloc&) {
+	}
 }
 
 

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 
 /*!	The shell commands of chords, as the frontend runs them in place of the
@@ -25,7 +26,11 @@
 	and the session bus from /run/user/UID where those are there.
 
 	At most kMaxRunning commands run at once; a command beyond that is not
-	started, and said so.
+	started, and said so. A command that could not start, or that ended
+	with a status other than 0 or by a signal, is said with why (through
+	the user manager, with what systemd-run said), once for each command
+	and at most a few lines at a time. Nothing waits for a command to
+	start: what went wrong is known once it has ended (Reap()).
 */
 namespace CommandRunner {
 
@@ -35,16 +40,25 @@ static const int kMaxRunning = 4;
 
 // Called with each command that is not run.
 void			SetReporter(Reporter reporter);
-// Called with a line for each command not started or that failed to start.
+// Called with a line for each command not started, that could not start or
+// that failed.
 void			SetLogger(Reporter logger);
 
-// From now on commands run as \a user; refused (false, with a reason) for
-// root, a user whose group is root's, a user unknown to the system, or
-// another user when the process cannot change to them.
+// From now on commands run as \a user, with the user's groups and no
+// others; refused (false, with a reason) for root, a user of root's group
+// (primary or supplementary), a user unknown to the system, or another user
+// when the process cannot change to them.
 bool			RunAs(const std::string& user, std::string* error);
 bool			RunAs(const struct passwd& user, std::string* error);
+// The same with the user's groups given, as getgrouplist() gives them.
+bool			RunAs(const struct passwd& user,
+					const std::vector<gid_t>& groups, std::string* error);
 
 void			Run(const char* command);
+
+// Forgets the commands that have ended and says which failed: on SIGCHLD,
+// and before each start.
+void			Reap();
 
 // How many of the commands started still run.
 int				CountRunning();

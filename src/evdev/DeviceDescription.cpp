@@ -32,6 +32,11 @@ bool
 CheckDeviceDescription(const std::string& path, std::string* error)
 {
 	int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+	if (fd < 0 && errno == ENOENT) {
+		*error = path + " is missing: describe the keyboard and the mouse "
+			"with uinput -p, as step 2 of the job's comments says";
+		return false;
+	}
 	if (fd < 0) {
 		*error = path + ": " + strerror(errno);
 		return false;

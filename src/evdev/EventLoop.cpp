@@ -6,18 +6,34 @@
 
 #include "EventLoop.h"
 
+#include <assert.h>
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
+
+#include <new>
 
 #include "ActivityLog.h"
 #include "MessageLog.h"
 #include "Pipeline.h"
 #include "SteadyClock.h"
+
+
+// Whether the loop checks, each time before it sleeps, that what it watches
+// wakes it for all the work it holds: in debug builds, and where asked for
+// (the fuzzers).
+#ifndef TANDEMIX_CHECK_LOOP
+#	ifdef NDEBUG
+#		define TANDEMIX_CHECK_LOOP 0
+#	else
+#		define TANDEMIX_CHECK_LOOP 1
+#	endif
+#endif
 
 
 EventLoop::EventLoop(Pipeline* pipeline, OutputQueue* queue, MessageLog* log)
@@ -26,6 +42,7 @@ EventLoop::EventLoop(Pipeline* pipeline, OutputQueue* queue, MessageLog* log)
 	fQueue(queue),
 	fLog(log),
 	fActivity(NULL),
+	fObserver(NULL),
 	fClock(&SteadyClock),
 	fInput(-1),
 	fSignals(-1),
@@ -53,10 +70,13 @@ EventLoop::SetOutput(int fd)
 
 
 void
-EventLoop::SetActivity(ActivityLog* activity)
+EventLoop::SetActivity(ActivityLog* activity, PipelineObserver* observer)
 {
 	fActivity = activity;
-	fPipeline->SetObserver(activity);
+	fObserver = observer != NULL ? observer : activity;
+	// Frames are told only to a log that says something of them.
+	fPipeline->SetObserver(activity != NULL && activity->IsActive()
+		? fObserver : NULL);
 }
 
 
@@ -67,10 +87,11 @@ EventLoop::Step(int maxWait)
 		return false;
 
 	bigtime_t now = fClock();
-	_Write(now);
-	_Handle();
-	_Write(now);
-	_NoteDroppedGaps(now);
+	_Work(now);
+	try {
+		_NoteDroppedGaps(now);
+	} catch (const std::bad_alloc&) {
+	}
 	fLog->Flush();
 	if (_IsOver(now)) {
 		_Close(now);
@@ -94,13 +115,12 @@ EventLoop::Step(int maxWait)
 	int timeout = -1;
 	if (due >= 0)
 		timeout = due <= now ? 0 : (int)((due - now + 999) / 1000);
-	if (maxWait >= 0 && (timeout < 0 || maxWait < timeout))
-		timeout = maxWait;
 
 	struct pollfd watched[4];
 	nfds_t count = 0;
 	int signalIndex = -1;
 	int inputIndex = -1;
+	int outputIndex = -1;
 	if (fSignals >= 0) {
 		signalIndex = count;
 		watched[count++] = { fSignals, POLLIN, 0 };
@@ -110,10 +130,24 @@ EventLoop::Step(int maxWait)
 		inputIndex = count;
 		watched[count++] = { fInput, POLLIN, 0 };
 	}
-	if (fOutputOpen && readySize > 0)
+	if (fOutputOpen && readySize > 0) {
+		outputIndex = count;
 		watched[count++] = { fOutput.FD(), POLLOUT, 0 };
+	}
 	if (fLog->HasPending() && fLog->FD() >= 0)
 		watched[count++] = { fLog->FD(), POLLOUT, 0 };
+#if TANDEMIX_CHECK_LOOP
+	if (const char* fault = _SleepFault(timeout, inputIndex >= 0,
+			outputIndex >= 0)) {
+		fprintf(stderr, "EventLoop: about to sleep with work to do: %s\n",
+			fault);
+		abort();
+	}
+#else
+	(void)outputIndex;
+#endif
+	if (maxWait >= 0 && (timeout < 0 || maxWait < timeout))
+		timeout = maxWait;
 
 	int result = poll(watched, count, timeout);
 	if (result < 0) {
@@ -180,6 +214,56 @@ EventLoop::_Write(bigtime_t now)
 }
 
 
+/*!	Writes what may go out and hands the records read to the pipeline, in
+	turns, until the reader holds no more records or the queue is full. A
+	write that takes a full queue whole makes room for the records still in
+	the reader: stopping there, with the input not to be read (it holds
+	records) and nothing ready to write, would leave nothing to wake for.
+*/
+void
+EventLoop::_Work(bigtime_t now)
+{
+	_Write(now);
+	while (_CanHandle()) {
+		_Handle();
+		_Write(now);
+	}
+}
+
+
+bool
+EventLoop::_CanHandle() const
+{
+	return fInputOpen && fNextRecord < fReader.CountEvents()
+		&& fQueue->CountRecords() < kMaxQueued;
+}
+
+
+/*!	Why the loop must not wait \a timeout ms (-1: until something comes)
+	on what it watches, or NULL when something it watches or its timeout
+	wakes it for every piece of work it holds.
+*/
+const char*
+EventLoop::_SleepFault(int timeout, bool inputWatched,
+	bool outputWatched) const
+{
+	if (timeout == 0)
+		return NULL;
+	if (_CanHandle())
+		return "records read wait for a queue that has room";
+	size_t readySize;
+	fQueue->ReadyBytes(&readySize);
+	if (fOutputOpen && readySize > 0 && !outputWatched)
+		return "records ready to go out, the output not watched";
+	if (fOutputOpen && readySize == 0 && fQueue->IsWaiting() && timeout < 0)
+		return "records behind a gap, no time to wake for them";
+	if (fInputOpen && !inputWatched && fNextRecord >= fReader.CountEvents()
+		&& fQueue->CountRecords() < kMaxQueued)
+		return "the input neither read nor watched";
+	return NULL;
+}
+
+
 /*!	Hands the records read to the pipeline, as far as the queue has room. */
 void
 EventLoop::_Handle()
@@ -195,8 +279,12 @@ EventLoop::_Handle()
 void
 EventLoop::_Read()
 {
+	// A read drops the records of the one before.
+	assert(fNextRecord >= fReader.CountEvents());
 	switch (fReader.Read(fInput)) {
 		case RawEventReader::kData:
+			if (fActivity != NULL && fReader.CountEvents() > 0)
+				fActivity->NoteInput(fReader.Events()[0]);
 			fNextRecord = 0;
 			_Handle();
 			return;
@@ -240,26 +328,46 @@ EventLoop::_HandleSignals(bigtime_t now)
 		if (bytes != (ssize_t)sizeof(info))
 			return;
 
-		switch (info.ssi_signo) {
-			case SIGHUP:
-				if (fReloader)
-					fReloader();
-				break;
-
-			case SIGTERM:
-			case SIGINT:
-				_End(now);
-				break;
-
-			case SIGUSR1:
-				if (fActivity != NULL) {
-					fActivity->SetDetail(!fActivity->Detail());
-					fLog->Say(fActivity->Detail()
-						? "SIGUSR1: a line a frame from now on"
-						: "SIGUSR1: a summary a second from now on");
-				}
-				break;
+		// What a signal cannot do for want of memory is left undone; the
+		// loop goes on.
+		try {
+			_HandleSignal(info.ssi_signo, (pid_t)info.ssi_pid, now);
+		} catch (const std::bad_alloc&) {
 		}
+	}
+}
+
+
+void
+EventLoop::_HandleSignal(uint32 signal, pid_t sender, bigtime_t now)
+{
+	switch (signal) {
+		case SIGHUP:
+			if (fReloader)
+				fReloader(sender);
+			break;
+
+		case SIGTERM:
+		case SIGINT:
+			_End(now);
+			break;
+
+		case SIGCHLD:
+			if (fChildHandler)
+				fChildHandler();
+			break;
+
+		case SIGUSR1:
+			if (fActivity != NULL) {
+				fActivity->SetDetail(!fActivity->Detail());
+				SetActivity(fActivity, fObserver);
+				fLog->Say(fActivity->Detail()
+					? "SIGUSR1: a line a frame from now on"
+					: fActivity->Summary()
+						? "SIGUSR1: a summary a second from now on"
+						: "SIGUSR1: no line a frame from now on");
+			}
+			break;
 	}
 }
 

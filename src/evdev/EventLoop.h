@@ -6,6 +6,8 @@
 #define _EVENT_LOOP_H
 
 
+#include <sys/types.h>
+
 #include <functional>
 
 #include "NonBlockingWriter.h"
@@ -16,6 +18,7 @@
 class ActivityLog;
 class MessageLog;
 class Pipeline;
+class PipelineObserver;
 
 
 /*!	The program's loop: reads the records, hands them to the pipeline,
@@ -25,10 +28,12 @@ class Pipeline;
 	Standard output and standard error are written only as far as they take
 	the bytes now. While the queue holds kMaxQueued records or more, no
 	input is read (the kernel keeps it), but signals are still answered.
-	SIGHUP calls the reloader. SIGTERM and SIGINT end the input as its end
-	does (everything down is let go) and the program within the ending time,
-	whatever its output does: the output is written as far as it takes it.
-	SIGUSR1 turns the activity log's detail on and off.
+	SIGHUP calls the reloader, with the process that sent it. SIGTERM and
+	SIGINT end the input as its end does (everything down is let go) and the
+	program within the ending time, whatever its output does: the output is
+	written as far as it takes it. SIGUSR1 turns the activity log's detail
+	on and off, whether or not it says a summary. SIGCHLD calls the child
+	handler.
 
 	The signals come from a descriptor of struct signalfd_siginfo records:
 	a signalfd, or a pipe that a test writes such records into.
@@ -36,6 +41,7 @@ class Pipeline;
 class EventLoop {
 public:
 	typedef std::function<void()> Handler;
+	typedef std::function<void(pid_t sender)> Reloader;
 	typedef bigtime_t (*Clock)();
 
 								EventLoop(Pipeline* pipeline,
@@ -45,9 +51,16 @@ public:
 			// false with errno when \a fd cannot be set up not to block.
 			bool				SetOutput(int fd);
 			void				SetSignals(int fd) { fSignals = fd; }
-			void				SetReloader(Handler reloader)
+			void				SetReloader(Reloader reloader)
 									{ fReloader = reloader; }
-			void				SetActivity(ActivityLog* activity);
+			// Called on SIGCHLD: a command started has ended.
+			void				SetChildHandler(Handler handler)
+									{ fChildHandler = handler; }
+			// The log of -v and SIGUSR1; it is told of frames while it
+			// says something of them, or \a observer is in its place (one
+			// that passes them on to it).
+			void				SetActivity(ActivityLog* activity,
+									PipelineObserver* observer = NULL);
 			// The steady clock in microseconds (by default CLOCK_MONOTONIC).
 			void				SetClock(Clock clock) { fClock = clock; }
 			void				SetEndingTime(bigtime_t time)
@@ -68,10 +81,16 @@ public:
 	static	const bigtime_t		kDefaultEndingTime = 1000000;
 
 private:
+			void				_Work(bigtime_t now);
+			bool				_CanHandle() const;
+			const char*			_SleepFault(int timeout, bool inputWatched,
+									bool outputWatched) const;
 			void				_Write(bigtime_t now);
 			void				_Handle();
 			void				_Read();
 			void				_HandleSignals(bigtime_t now);
+			void				_HandleSignal(uint32 signal, pid_t sender,
+									bigtime_t now);
 			void				_EndInput();
 			void				_End(bigtime_t now);
 			bool				_IsOver(bigtime_t now);
@@ -83,7 +102,9 @@ private:
 			OutputQueue*		fQueue;
 			MessageLog*			fLog;
 			ActivityLog*		fActivity;
-			Handler				fReloader;
+			PipelineObserver*	fObserver;
+			Reloader			fReloader;
+			Handler				fChildHandler;
 			Clock				fClock;
 
 			int					fInput;

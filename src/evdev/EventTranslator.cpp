@@ -298,14 +298,15 @@ EventTranslator::_Emit(const InputRecord& record, bool made)
 	if (fSplitPending || wait > 0)
 		_NewFrame(wait);
 
+	// What is down changes once the record is in the output: a record that
+	// could not be queued for want of memory leaves it as it was.
+	_Append(_Stamped(record));
 	if (keyChange) {
 		fChanged[record.code] = true;
 		fDown[record.code] = record.value != 0;
 		fLateChange[record.code] = fClock > fClockInput;
 		fLastChange[record.code] = fClock;
 	}
-
-	_Append(_Stamped(record));
 	fFrameOpen = true;
 	fEmitted++;
 }

@@ -9,6 +9,8 @@
 #include <poll.h>
 #include <stdio.h>
 
+#include <new>
+
 #include "SteadyClock.h"
 
 
@@ -25,6 +27,9 @@ MessageLog::MessageLog(const char* name)
 bool
 MessageLog::Open(int fd)
 {
+	// Room for all it may hold, so that a line never needs more memory
+	// once it is made.
+	fBuffer.reserve(kCapacity + 256);
 	fOpen = fWriter.Open(fd);
 	return fOpen;
 }
@@ -33,18 +38,29 @@ MessageLog::Open(int fd)
 void
 MessageLog::Say(const std::string& text)
 {
-	SayRaw(Escaped(text));
+	try {
+		SayRaw(Escaped(text));
+	} catch (const std::bad_alloc&) {
+		fDropped++;
+	}
 }
 
 
+/*!	A line that cannot be made for want of memory is dropped and counted,
+	as one that does not fit.
+*/
 void
 MessageLog::SayRaw(const std::string& text)
 {
-	std::string line = fName;
-	line += ": ";
-	line += text;
-	line += '\n';
-	_Append(line);
+	try {
+		std::string line = fName;
+		line += ": ";
+		line += text;
+		line += '\n';
+		_Append(line);
+	} catch (const std::bad_alloc&) {
+		fDropped++;
+	}
 }
 
 

@@ -6,6 +6,8 @@
 
 #include "OutputQueue.h"
 
+#include <new>
+
 
 OutputQueue::OutputQueue()
 	:
@@ -46,7 +48,6 @@ OutputQueue::Wait(bigtime_t gap)
 		fDroppedGaps++;
 		return;
 	}
-	fBacklog += gap;
 
 	Run run;
 	run.gap = gap;
@@ -55,6 +56,7 @@ OutputQueue::Wait(bigtime_t gap)
 		fSpare.pop_back();
 	}
 	fRuns.push_back(std::move(run));
+	fBacklog += gap;
 }
 
 
@@ -124,14 +126,24 @@ OutputQueue::Release()
 	if (!IsWaiting())
 		return;
 
-	// Whatever the first run still holds goes out before the next one.
+	// Whatever the first run still holds goes out before the next one; once
+	// all of it went, the next run takes its place without a copy, and
+	// without memory to find.
 	Run& next = fRuns[1];
-	fBacklog -= next.gap;
 	Run& front = fRuns.front();
-	front.records.insert(front.records.end(), next.records.begin(),
-		next.records.end());
+	if (front.records.empty())
+		front.records.swap(next.records);
+	else {
+		front.records.insert(front.records.end(), next.records.begin(),
+			next.records.end());
+	}
+	fBacklog -= next.gap;
 	next.records.clear();
-	fSpare.push_back(std::move(next.records));
+	try {
+		fSpare.push_back(std::move(next.records));
+	} catch (const std::bad_alloc&) {
+		// The next run's storage goes, not to be used again.
+	}
 	fRuns.erase(fRuns.begin() + 1);
 }
 

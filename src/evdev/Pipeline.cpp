@@ -11,6 +11,8 @@
 
 #include <math.h>
 
+#include <new>
+
 #include "Settings.h"
 
 
@@ -49,7 +51,8 @@ Pipeline::Pipeline(OutputQueue* output)
 	fMove(B_MOUSE_MOVED),
 	fObserver(NULL),
 	fClock(NULL),
-	fButtonsBefore(0)
+	fButtonsBefore(0),
+	fFramesDropped(0)
 {
 	fModel.AddFilter(&fFilter);
 	fTranslator.SetPointer(fModel.Pointer());
@@ -79,8 +82,44 @@ Pipeline::SetObserver(PipelineObserver* observer)
 }
 
 
+/*!	A failed allocation anywhere in handling a record drops the frame under
+	way, and everything the output holds down is let go: nothing stays
+	down, and the frames after it are handled as ever.
+*/
 void
 Pipeline::Process(const InputRecord& given)
+{
+	try {
+		_Process(given);
+	} catch (const std::bad_alloc&) {
+		_Recover();
+	}
+}
+
+
+void
+Pipeline::_Recover()
+{
+	fFramesDropped++;
+	try {
+		fLog.clear();
+		fFramer.NextFrame();
+		fMiddleClick.Cancel();
+		fTranslator.ReleaseAll();
+	} catch (const std::bad_alloc&) {
+	}
+	if (fWarn) {
+		try {
+			fWarn("a frame was dropped for want of memory, and everything "
+				"down let go");
+		} catch (const std::bad_alloc&) {
+		}
+	}
+}
+
+
+void
+Pipeline::_Process(const InputRecord& given)
 {
 	// Only keys have values to put right.
 	if (given.type != EV_KEY) {
@@ -109,7 +148,7 @@ Pipeline::_Add(const InputRecord& record)
 			std::vector<InputRecord> records;
 			fFramer.TakeResync(&records);
 			for (const InputRecord& resync : records)
-				Process(resync);
+				_Process(resync);
 			break;
 		}
 
@@ -132,13 +171,25 @@ Pipeline::_Add(const InputRecord& record)
 void
 Pipeline::Finish()
 {
-	if (fFramer.Finish()) {
-		_HandleFrame(fFramer.Current());
-		fFramer.NextFrame();
+	try {
+		if (fFramer.Finish()) {
+			_HandleFrame(fFramer.Current());
+			fFramer.NextFrame();
+		}
+	} catch (const std::bad_alloc&) {
+		fFramesDropped++;
 	}
-	fMiddleClick.Cancel();
-	fTranslator.ReleaseAll();
-	_Observe(NULL, 0);
+	try {
+		fMiddleClick.Cancel();
+		fTranslator.ReleaseAll();
+		_Observe(NULL, 0);
+	} catch (const std::bad_alloc&) {
+		// What went out of the releases goes as far as it went.
+		try {
+			fTranslator.ReleaseAll();
+		} catch (const std::bad_alloc&) {
+		}
+	}
 }
 
 

@@ -49,7 +49,8 @@ public:
 			void				SetOptions(const TranslatorOptions& options);
 			void				SetWarningHandler(
 									EventTranslator::WarningHandler handler)
-									{ fTranslator.SetWarningHandler(handler); }
+									{ fWarn = handler;
+									  fTranslator.SetWarningHandler(handler); }
 			void				SetObserver(PipelineObserver* observer);
 			// The clock the gaps between the changes of a key or button are
 			// measured on, in microseconds: the program's own steady clock,
@@ -60,13 +61,20 @@ public:
 			// The input server model, to compare its ways.
 			InputServerModel&	Model() { return fModel; }
 
+			// A record of the input; a frame that cannot be handled for
+			// want of memory is dropped, with everything down let go.
 			void				Process(const InputRecord& record);
+			// Frames dropped for want of memory.
+			uint32				FramesDropped() const
+									{ return fFramesDropped; }
 
 			// The end of the input: a frame left open is handled as it
 			// stands, then every key and button down is let go.
 			void				Finish();
 
 private:
+			void				_Process(const InputRecord& record);
+			void				_Recover();
 	inline	void				_Add(const InputRecord& record);
 			void				_HandleFrame(const Frame& frame);
 			void				_HandleModifierKey(const InputRecord& record);
@@ -93,6 +101,8 @@ private:
 			int32				fButtonsBefore;
 				// the physical buttons after the last frame
 			std::vector<InputRecord> fLog;
+			EventTranslator::WarningHandler fWarn;
+			uint32				fFramesDropped;
 };
 
 

@@ -4,7 +4,17 @@
 # The file has a header line and comment lines starting with #; each other
 # line is: Haiku key code (hex), Linux code (decimal), Linux name, key name.
 
-file(STRINGS ${INPUT} lines)
+# The lines as a list. A backslash, a semicolon or a square bracket in a line
+# would escape, split or join the list's entries (the key names of
+# KEY_BACKSLASH, KEY_LEFTBRACE and KEY_RIGHTBRACE are such characters), so
+# they become other characters first: only the first three fields are used,
+# and none holds one.
+file(READ ${INPUT} content)
+string(REPLACE "\\" "/" content "${content}")
+string(REPLACE ";" "," content "${content}")
+string(REPLACE "[" "(" content "${content}")
+string(REPLACE "]" ")" content "${content}")
+string(REPLACE "\n" ";" lines "${content}")
 set(entries "")
 set(lineNumber 0)
 foreach(line IN LISTS lines)

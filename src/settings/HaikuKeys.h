@@ -10,6 +10,8 @@
 
 #include <stddef.h>
 
+#include <string>
+
 
 // A key of Haiku's keymap numbering (B_KEY_DOWN "key") and the Linux input
 // code and name of the same key on a PC keyboard.
@@ -27,8 +29,20 @@ extern const size_t kHaikuKeyCount;
 // The Linux code of a Haiku key code; false when the key has none.
 bool LinuxKeyCode(int32 haikuKey, uint16* linuxCode);
 
-// The key of a Linux key name, or NULL.
+// The key of a Linux key name, or NULL. Case is ignored and the "KEY_"
+// prefix may be left out, so "KEY_END", "key_end", "End" and "end" all name
+// KEY_END (the names stay unique that way).
 const HaikuKey* FindLinuxKey(const char* linuxName);
+
+// The key whose name is nearest to a name that is none (a letter or two
+// off, compared as FindLinuxKey compares), or NULL when none is near.
+const HaikuKey* SuggestLinuxKey(const std::string& name);
+
+// The key of a Linux key code, or NULL.
+const HaikuKey* FindLinuxKeyCode(uint16 linuxCode);
+
+// A key's name as shortcuts write it: "KEY_V" is "V", "KEY_PAGEUP" "PageUp".
+std::string KeyDisplayName(const char* linuxName);
 
 
 #endif	// _HAIKU_KEYS_H

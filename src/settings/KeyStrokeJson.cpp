@@ -6,11 +6,13 @@
 
 #include "KeyStrokeJson.h"
 
+#include <InterfaceDefs.h>
+
 #include <string.h>
 
-#include "EditDistance.h"
 #include "HaikuKeys.h"
 #include "JsonValues.h"
+#include "KeyModifiers.h"
 
 
 namespace {
@@ -51,11 +53,6 @@ const KeyCharacters kKeyCharacters[] = {
 	{ "KEY_PAUSE", 16, 16 },
 };
 
-// The modifier words of a command, in the order the filter reads them.
-const char* const kModifierNames[] = { "shift", "option", "control" };
-const char* const kModifierWords[] = { "SHIFT_", "OPTION_", "CONTROL_" };
-
-
 // The characters of a key: plain and with the modifiers; 0 for none.
 void
 Characters(const char* name, bool shift, bool control, char* raw,
@@ -84,14 +81,29 @@ std::string
 UnknownKey(const std::string& name)
 {
 	std::string message = "no key is named \"" + TextExcerpt(name) + "\"";
-	for (size_t i = 0; i < kHaikuKeyCount; i++) {
-		if (IsWithinEditDistance(name, kHaikuKeys[i].linuxName, 2)) {
-			return message + " (did you mean " + kHaikuKeys[i].linuxName
-				+ "?)";
-		}
-	}
+	const HaikuKey* near = SuggestLinuxKey(name);
+	if (near != NULL)
+		return message + " (did you mean " + near->linuxName + "?)";
 	return message + "; keys are named as Linux names them, from KEY_ESC "
-		"and KEY_A to KEY_F12 and KEY_END";
+		"and KEY_A to KEY_F12 and KEY_END (in any case, KEY_ may be left "
+		"out)";
+}
+
+
+// The modifiers a stroke can hold, as a list for messages:
+// "\"shift\", \"option\" (the Windows key) or \"control\"".
+std::string
+ModifierNames(const char* last, bool withKeys)
+{
+	std::string text;
+	for (size_t i = 0; i < kKeyModifierCount; i++) {
+		if (i > 0)
+			text += i + 1 == kKeyModifierCount ? last : ", ";
+		text += std::string("\"") + kKeyModifiers[i].name + "\"";
+		if (withKeys && kKeyModifiers[i].modifier == B_OPTION_KEY)
+			text += " (the Windows key)";
+	}
+	return text;
 }
 
 }	// namespace
@@ -127,47 +139,45 @@ KeyStrokeFromJson(const Json& value, std::string* command, std::string* error)
 		return false;
 	}
 
-	bool held[3] = { false, false, false };
+	uint32 held = 0;
 	auto modifiers = value.find("modifiers");
 	if (modifiers != value.end()) {
 		if (!modifiers->is_array()) {
-			*error = "\"modifiers\" is a list of \"shift\", \"option\" and "
-				"\"control\", not " + JsonTypeName(*modifiers);
+			*error = "\"modifiers\" is a list of " + ModifierNames(" and ", false)
+				+ ", not " + JsonTypeName(*modifiers);
 			return false;
 		}
 		for (const Json& modifier : *modifiers) {
-			int32 index = -1;
-			for (int32 i = 0; i < 3; i++) {
-				if (modifier.is_string()
-					&& modifier.get_ref<const std::string&>()
-						== kModifierNames[i])
-					index = i;
-			}
-			if (index < 0) {
-				*error = "a modifier is \"shift\", \"option\" (the Windows "
-					"key) or \"control\", not " + (modifier.is_string()
+			const KeyModifier* named = modifier.is_string()
+				? FindKeyModifier(
+					modifier.get_ref<const std::string&>().c_str())
+				: NULL;
+			if (named == NULL) {
+				*error = "a modifier is " + ModifierNames(" or ", true) + ", not "
+					+ (modifier.is_string()
 						? "\"" + TextExcerpt(
 							modifier.get_ref<const std::string&>()) + "\""
 						: JsonTypeName(modifier));
 				return false;
 			}
-			if (held[index]) {
-				*error = std::string("\"") + kModifierNames[index]
+			if ((held & named->modifier) != 0) {
+				*error = std::string("\"") + named->name
 					+ "\" is named twice";
 				return false;
 			}
-			held[index] = true;
+			held |= named->modifier;
 		}
 	}
 
 	char raw;
 	char typed;
-	Characters(found->linuxName, held[0], held[2], &raw, &typed);
+	Characters(found->linuxName, (held & B_SHIFT_KEY) != 0,
+		(held & B_CONTROL_KEY) != 0, &raw, &typed);
 
 	std::string text = "KEY_";
-	for (int32 i = 0; i < 3; i++) {
-		if (held[i])
-			text += kModifierWords[i];
+	for (size_t i = 0; i < kKeyModifierCount; i++) {
+		if ((held & kKeyModifiers[i].modifier) != 0)
+			text += kKeyModifiers[i].word;
 	}
 	text += "_" + std::to_string(found->haikuKey) + "_"
 		+ std::to_string((unsigned char)raw) + "_";

@@ -30,7 +30,9 @@ const SettingField kSettingFields[] = {
 		"whole numbers", kInt32Min, kInt32Max,
 		kWindowLint, NULL, NULL, "microseconds" },
 	{ "cmd", "TANDEMIX_CMD", kCommandSetting, kChordCount,
-		offsetof(FilterSettings, cmd), "strings, one per chord", 0, 0,
+		offsetof(FilterSettings, cmd),
+		"commands, one per chord (strings, or key strokes such as "
+		"{\"key\": \"KEY_END\"})", 0, 0,
 		kCommandLint, NULL, NULL, NULL },
 	{ "factorsforwheel", "TANDEMIX_FACTORS_FOR_WHEEL", kBoolSetting, 0,
 		offsetof(FilterSettings, factorsforwheel), NULL, 0, 0,

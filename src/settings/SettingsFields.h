@@ -33,8 +33,8 @@ enum SettingLint {
 		// a negative double-click window, or one that looks like
 		// milliseconds
 	kCommandLint
-		// a command that looks like a mistyped keyword, or a key stroke
-		// that types nothing
+		// a command that looks like a mistyped keyword or a shortcut, a
+		// key stroke that types nothing, a command of a swallowed chord
 };
 
 struct SettingField {

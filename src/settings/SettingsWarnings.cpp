@@ -8,7 +8,9 @@
 
 #include <float.h>
 #include <math.h>
+#include <string.h>
 
+#include "CommandParsing.h"
 #include "CommandWarnings.h"
 #include "JsonValues.h"
 #include "SettingsFields.h"
@@ -90,7 +92,46 @@ CheckWindow(const char* field, int32 index, int32 window,
 			+ kButtonNames[index] + " click counts as a first click" });
 }
 
+/*!	A command of a swallowed chord never runs. Left alone are the chord's
+	built-in command (the built-in settings swallow some chords that have
+	one, so a file written from them warns about nothing) and, for a chord
+	of one button, that button's own click: that is how settings keep a
+	button for scrolling, and tandemix-evdev gives such a button its click
+	back.
+*/
+void
+CheckSwallowed(const char* field, int32 chord, const FilterSettings& settings,
+	std::vector<SettingsWarning>* warnings)
+{
+	const char* command = settings.cmd[chord];
+	if (!settings.swallowclick[chord] || command[0] == '\0'
+		|| strncmp(command, kBuiltinSettings.cmd[chord], kCommandSize) == 0)
+		return;
+	if (IsOwnClick(chord, command))
+		return;
+	std::string swallow = Entry("swallowclick", chord);
+	warnings->push_back(SettingsWarning{ field, chord,
+		Entry(field, chord) + " is " + Json(std::string(command)).dump(-1,
+			' ', false, Json::error_handler_t::replace) + ": " + swallow
+			+ " is true, so chord " + std::to_string(chord) + " is dropped "
+			"and this command never runs; set " + swallow + " to false to "
+			"run it" });
+}
+
 }	// namespace
+
+
+bool
+IsOwnClick(int32 chord, const char* command)
+{
+	const ChordRow& row = ChordTable[chord];
+	for (int32 i = 0; i < kVirtualButtonCount; i++) {
+		if (row.heldButtons == 0 && row.buttons == buttonval[i]
+			&& EqualsIgnoringCase(command, kVirtualButtons[i].keyword))
+			return true;
+	}
+	return false;
+}
 
 
 std::vector<SettingsWarning>
@@ -123,6 +164,7 @@ FindSettingsWarnings(const FilterSettings& settings)
 									false, Json::error_handler_t::replace)
 								+ ": " + text });
 					}
+					CheckSwallowed(field.name, entry, settings, &warnings);
 					break;
 				}
 			}

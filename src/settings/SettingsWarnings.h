@@ -31,11 +31,17 @@ struct SettingsWarning {
 
 
 // Factors of zero, below zero or so large that an ordinary delta overflows,
-// double-click windows below zero or that look like milliseconds, and
-// commands that look like mistyped keywords or key strokes that type
-// nothing (CommandWarnings.h).
+// double-click windows below zero or that look like milliseconds, commands
+// that look like mistyped keywords, shortcuts or key strokes that type
+// nothing (CommandWarnings.h), and commands of swallowed chords, which never
+// run (these are about the field cmd).
 std::vector<SettingsWarning> FindSettingsWarnings(
 	const FilterSettings& settings);
+
+// Whether a command is, for a chord of one button, that button's own click
+// ("TERTIARY_MOUSE_BUTTON" for the tertiary button alone): swallowing such a
+// chord keeps the button for scrolling.
+bool IsOwnClick(int32 chord, const char* command);
 
 
 #endif	// _SETTINGS_WARNINGS_H

@@ -354,6 +354,21 @@ Builder::parse_error(size_t position, const std::string& token,
 			+ fText[offset + 1] + "), but JSON has no comments: remove it",
 			offset);
 	}
+	if (offset < fText.size() && (fText[offset] == '}'
+			|| fText[offset] == ']')) {
+		// A comma after the last entry: said where the comma is, which is
+		// most often the line before.
+		size_t comma = offset;
+		while (comma > 0 && (fText[comma - 1] == ' '
+				|| fText[comma - 1] == '\t' || fText[comma - 1] == '\r'
+				|| fText[comma - 1] == '\n'))
+			comma--;
+		if (comma > 0 && fText[comma - 1] == ',') {
+			return _Fail(std::string("a comma after the last entry of ")
+				+ (fText[offset] == '}' ? "an object" : "an array")
+				+ ", which JSON does not allow: remove it", comma - 1);
+		}
+	}
 	return _Fail(::Reason(exception.what()), offset);
 }
 

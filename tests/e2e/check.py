@@ -350,6 +350,16 @@ def sighup(case):
            "%r" % case.log)
     expect("settings.json again" in case.log,
            "the good file is not reported read: %r" % case.log)
+    # What --reload printed, from the job's one tandemix-evdev.
+    bad = case.file("reload-bad.txt")
+    expect(re.fullmatch(r"tandemix-evdev\[\d+\]: keeping the settings in "
+                        r"use: /etc/tandemix/settings.json:2: factorY\[1\]: "
+                        r"[^\n]+\nstatus 1\n", bad),
+           "--reload of the bad file printed %r" % bad)
+    good = case.file("reload-good.txt")
+    expect(re.fullmatch(r"tandemix-evdev\[\d+\]: read "
+                        r"/etc/tandemix/settings.json again\nstatus 0\n", good),
+           "--reload of the good file printed %r" % good)
 
 
 def reported_as_sent(case):
@@ -476,10 +486,57 @@ def libinput_wheel(case):
 
 def real_install(case):
     """The drag of drag_scroll on a Debian system where apt installed the
-    package and systemd started udevmon with the job turned on."""
+    package and systemd started udevmon with the job turned on; then a
+    chord's shell command with --commands-as through a real systemd user
+    manager, which must get the command byte for byte."""
     expect(case.file("udevmon-state.txt").strip() == "active",
            "udevmon.service is %r" % case.file("udevmon-state.txt").strip())
     drag_scroll(case)
+    reload = case.file("reload.txt")
+    expect(re.fullmatch(r"tandemix-evdev\[\d+\]: read "
+                        r"/etc/tandemix/settings.json again\nstatus 0\n",
+                        reload), "--reload printed %r" % reload)
+    # As the guide says: without a job udevmon fails.
+    state = case.file("no-job-state.txt").strip()
+    expect(state != "active", "without a job udevmon is %r" % state)
+    expect("couldn't read any configuration" in case.file("no-job.log"),
+           "without a job udevmon's log says no configuration is missing")
+    case.measured.append("without a job udevmon.service is %s" % state)
+    # A wrong option: the job checks it with the settings and grabs nothing.
+    expect(case.file("bad-option-grab.txt") == "status 0\n",
+           "with a wrong option the mouse is grabbed: %r"
+           % case.file("bad-option-grab.txt"))
+    log = case.file("bad-option.log")
+    expect(re.search(r"tandemix-evdev: --commands-as: [^\n]*alcie", log)
+           and "tandemix: so this job grabs nothing until that is mended"
+           in log, "with a wrong option udevmon's log says %r" % log[-2000:])
+
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "install", "manager-settings.json")) as f:
+        command = json.load(f)["cmd"][1]
+    manager = os.path.join(case.dir, "manager")
+
+    def read(name):
+        path = os.path.join(manager, name)
+        if not os.path.exists(path):
+            return None
+        with open(path, "rb") as f:
+            return f.read()
+    log = (read("log.txt") or b"").decode(errors="replace")
+    cmdline = read("tm.c")
+    expect(cmdline is not None, "the command did not run through the user "
+           "manager: %s" % log[-600:])
+    expect(cmdline == b"/bin/sh\0-c\0" + command.encode() + b"\0",
+           "the shell got %r, not the command %r" % (cmdline, command))
+    cgroup = (read("tm.g") or b"").decode(errors="replace")
+    expect("/user@" in cgroup and "app.slice" in cgroup,
+           "the command ran outside the user manager: %s" % cgroup.strip())
+    printed = (read("tm.done") or b"").decode(errors="replace")
+    expect(re.fullmatch(r"[0-9]+\|\$\{HOME\}\|/home/e2euser", printed),
+           "printf '%%s|%%s|%%s' \"$$\" '${HOME}' \"$HOME\" printed %r"
+           % printed)
+    case.measured.append("through the user manager: %s"
+                         % cgroup.strip().split("/")[-1])
 
 
 CHECKS = {name: function for name, function in globals().items()

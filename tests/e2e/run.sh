@@ -11,7 +11,9 @@
 #
 # Last comes the real install (real_install): a Debian system made by
 # debootstrap, where apt installs the package and systemd starts udevmon
-# with the mouse job turned on, as on a user's machine (tests/e2e/install).
+# with the mouse job turned on, as on a user's machine (tests/e2e/install);
+# there a chord's shell command also runs with --commands-as through a real
+# systemd user manager, which must hand the shell the command byte for byte.
 #
 # Usage: tests/e2e/run.sh [--deb PACKAGE.deb] [CASE...]
 #   --deb   the package to test (default: a tandemix_*.deb at the top of
@@ -213,7 +215,12 @@ fi
 if [ -n "${TANDEMIX_E2E_KEEP:-}" ]; then
 	rm -rf "$TANDEMIX_E2E_KEEP"
 	cp -r "$share/out" "$TANDEMIX_E2E_KEEP"
-	cp "$work/console.log" "$TANDEMIX_E2E_KEEP/"
+	# The cases' machine boots only for cases of its own (not for
+	# real_install alone), and the console of the installed system is in
+	# real_install/ already.
+	if [ -f "$work/console.log" ]; then
+		cp "$work/console.log" "$TANDEMIX_E2E_KEEP/"
+	fi
 fi
 
 stage "checking"

@@ -149,8 +149,12 @@ finish() {
 	[ -z "$virtual" ] || gone "$mouseName" virtual \
 		|| echo "virtual device left" >>"$out/after.txt"
 	sleep 0.3
-	ps -o pid,args | grep -E 'tandemix-evdev|interception|uinput|mux' \
-		| grep -v grep | sed 's/^/process left: /' >>"$out/after.txt"
+	# Matched on the process name, not its command line: a shell of this
+	# pipeline that has forked but not yet become grep or awk still shows
+	# the script's own arguments, which once matched the pattern.
+	ps -o pid,comm,args \
+		| awk '$2 ~ /^(tandemix-evdev|interception|uinput|mux)$/' \
+		| sed 's/^/process left: /' >>"$out/after.txt"
 	[ -z "$mouse" ] || uhid-play --try-grab "$mouse" 2>>"$out/after.txt" \
 		|| echo "mouse not grabbable" >>"$out/after.txt"
 	[ -z "$keyboard" ] || uhid-play --try-grab "$keyboard" \

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -20,11 +21,14 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "CommandRunner.h"
+#include "Settings.h"
 
 
 namespace {
@@ -70,6 +74,14 @@ TEST(CommandRunner, RefusesRootRootsGroupAndUnknownUsers)
 	EXPECT_FALSE(CommandRunner::RunAs(wheel, &error));
 	EXPECT_EQ(error, "commands never run with root's group, the group of "
 		"\"operator\"; name an ordinary user");
+
+	// Nor one whose primary group is not root's but who is a member of it.
+	struct passwd member = wheel;
+	member.pw_name = (char*)"admin";
+	member.pw_gid = 1234;
+	EXPECT_FALSE(CommandRunner::RunAs(member, { 1234, 27, 0 }, &error));
+	EXPECT_EQ(error, "commands never run with root's group, and \"admin\" "
+		"is a member of it (group 0); name an ordinary user");
 }
 
 
@@ -102,7 +114,7 @@ TEST(CommandRunner, RunsAsTheUserDetachedWithNothingOfOurs)
 	std::string command = "a=$(readlink /proc/$$/fd/0); "
 		"b=$(readlink /proc/$$/fd/1); c=$(readlink /proc/$$/fd/2); "
 		"n=$(ls -l /proc/$$/fd | grep -c secret); "
-		"{ id -u; echo \"$HOME\"; echo \"$PATH\"; "
+		"{ id -u; id -G; echo \"$HOME\"; echo \"$PATH\"; "
 		"ps -o sid= -p $$ | tr -d ' '; echo $a; echo $b; echo $c; echo $n; } "
 		"> " + out + ".part; mv " + out + ".part " + out + "; sleep 1; "
 		"touch " + done;
@@ -112,8 +124,9 @@ TEST(CommandRunner, RunsAsTheUserDetachedWithNothingOfOurs)
 	close(secretFD);
 
 	std::istringstream lines(ReadFile(out));
-	std::string uid, home, path, session, in, output, errors, count;
+	std::string uid, groups, home, path, session, in, output, errors, count;
 	std::getline(lines, uid);
+	std::getline(lines, groups);
 	std::getline(lines, home);
 	std::getline(lines, path);
 	std::getline(lines, session);
@@ -122,6 +135,19 @@ TEST(CommandRunner, RunsAsTheUserDetachedWithNothingOfOurs)
 	std::getline(lines, errors);
 	std::getline(lines, count);
 	EXPECT_EQ(uid, std::to_string(nobody->pw_uid));
+	// The user's groups, none of ours (root's).
+	int groupCount = 64;
+	std::vector<gid_t> userGroups(groupCount);
+	ASSERT_GE(getgrouplist(nobody->pw_name, nobody->pw_gid, userGroups.data(),
+		&groupCount), 0);
+	std::set<std::string> expectedGroups;
+	for (int i = 0; i < groupCount; i++)
+		expectedGroups.insert(std::to_string(userGroups[i]));
+	std::istringstream groupWords(groups);
+	std::set<std::string> commandGroups(
+		std::istream_iterator<std::string>(groupWords),
+		(std::istream_iterator<std::string>()));
+	EXPECT_EQ(commandGroups, expectedGroups) << groups;
 	EXPECT_EQ(home, nobody->pw_dir);
 	EXPECT_EQ(path, "/usr/local/bin:/usr/bin:/bin");
 	EXPECT_NE(session, std::to_string(getsid(0)));
@@ -209,20 +235,68 @@ protected:
 		MakeOwned(path);
 	}
 
-	// A stand-in for systemd-run: it writes its arguments, then runs what
-	// follows "--" as the manager would.
-	void MakeSystemdRun(mode_t mode)
+	// A stand-in for systemd-run (252): it writes its arguments, then runs
+	// what follows "--" as the user manager would (its standard streams
+	// not systemd-run's), after the manager's own
+	// expansion of a unit's command line: "$$" is "$", "${NAME}" the value
+	// of the variable in one word, "$NAME" as a word of its own the value
+	// split at white space. A refusing one says what systemd-run says when
+	// the manager refuses the unit, and fails.
+	enum { kRuns, kRefuses };
+	void MakeSystemdRun(mode_t mode, int kind = kRuns)
 	{
 		std::ofstream script(fSystemdRun);
-		script << "#!/bin/sh\n"
-			"for a in \"$@\"; do echo \"$a\"; done > " << fFolder
-			<< "/arguments.part\n"
-			"mv " << fFolder << "/arguments.part " << fFolder
-			<< "/arguments\n"
-			"while [ \"$1\" != -- ]; do shift; done; shift\n"
-			"exec \"$@\"\n";
+		script << "#!/usr/bin/env python3\n"
+			"import os, re, sys\n"
+			"folder = '" << fFolder << "'\n"
+			"args = sys.argv[1:]\n"
+			"with open(folder + '/arguments.part', 'w') as out:\n"
+			"    out.write(''.join(a + '\\n' for a in args))\n"
+			"os.rename(folder + '/arguments.part', folder + '/arguments')\n"
+			"if " << (kind == kRefuses ? "True" : "False") << ":\n"
+			"    print('Failed to start transient service unit: Access "
+				"denied', file=sys.stderr)\n"
+			"    sys.exit(1)\n"
+			"def expand(word):\n"
+			"    name = re.fullmatch(r'\\$([A-Za-z_][A-Za-z0-9_]*)', word)\n"
+			"    if name:\n"
+			"        return os.environ.get(name.group(1), '').split()\n"
+			"    out, i = '', 0\n"
+			"    while i < len(word):\n"
+			"        if word.startswith('$$', i):\n"
+			"            out, i = out + '$', i + 2\n"
+			"        elif word.startswith('${', i) and '}' in word[i:]:\n"
+			"            end = word.index('}', i)\n"
+			"            out += os.environ.get(word[i + 2:end], '')\n"
+			"            i = end + 1\n"
+			"        else:\n"
+			"            out, i = out + word[i], i + 1\n"
+			"    return [out]\n"
+			"command = args[args.index('--') + 1:]\n"
+			"argv = [part for word in command for part in expand(word)]\n"
+			"null = os.open('/dev/null', os.O_RDWR)\n"
+			"for fd in (0, 1, 2):\n"
+			"    os.dup2(null, fd)\n"
+			"os.execv(argv[0], argv)\n";
 		script.close();
 		chmod(fSystemdRun.c_str(), mode);
+	}
+
+	void MakeManager(int kind = kRuns)
+	{
+		MakeFolder(fRuntime);
+		MakeFolder(fRuntime + "/systemd");
+		MakeSocket(fRuntime + "/systemd/private");
+		MakeSystemdRun(0755, kind);
+	}
+
+	// Runs \a command and waits for it to end.
+	void RunToEnd(const std::string& command)
+	{
+		CommandRunner::Run(command.c_str());
+		for (int i = 0; i < 500 && CommandRunner::CountRunning() > 0; i++)
+			usleep(10000);
+		EXPECT_EQ(CommandRunner::CountRunning(), 0) << command;
 	}
 
 	// Runs \a command, which writes into out, and gives what it wrote.
@@ -278,17 +352,51 @@ TEST_F(SessionTest, TheRuntimeFolderAndTheBusOfTheUser)
 
 TEST_F(SessionTest, ThroughTheUserManagerWhenItRuns)
 {
-	MakeFolder(fRuntime);
-	MakeFolder(fRuntime + "/systemd");
-	MakeSocket(fRuntime + "/systemd/private");
-	MakeSystemdRun(0755);
-
+	MakeManager();
 	EXPECT_EQ(RunForOutput(kSessionVariables), "x" + fRuntime + "\nx\n");
 	std::string out = fFolder + "/out";
 	EXPECT_EQ(ReadFile(fFolder + "/arguments"), "--user\n--quiet\n"
 		"--collect\n--wait\n--description=Tandemix chord command\n--\n"
-		"/bin/sh\n-c\n{ " + std::string(kSessionVariables) + "; } > " + out
-		+ ".part; mv " + out + ".part " + out + "\n");
+		"/bin/sh\n-c\n{ echo \"x$$XDG_RUNTIME_DIR\"; "
+		"echo \"x$$DBUS_SESSION_BUS_ADDRESS\"; } > " + out + ".part; mv "
+		+ out + ".part " + out + "\n");
+	EXPECT_TRUE(fLog.empty());
+}
+
+
+// The shell gets each command byte for byte as it was written, through
+// the user manager, which expands "$", as without it.
+TEST_F(SessionTest, TheShellGetsTheCommandAsWritten)
+{
+	std::string out = fFolder + "/out";
+	std::string head = "cat /proc/$$/cmdline > " + out + ".part; mv " + out
+		+ ".part " + out;
+	std::vector<std::string> commands = {
+		head + " # $ $$ $$$$ ${HOME} $HOME ${ $(id) `id`",
+		head + " # 'single' \"double\" \\ \\\\ \\$HOME \\n",
+		head + "\n# a second line, $$ and ${PATH}\n\n",
+		head + "\n: '${HOME}' \"$$\" $HOME",
+	};
+	std::string longest = head + " #";
+	longest.append(kCommandSize - 1 - longest.size(), '$');
+	commands.push_back(longest);
+
+	for (bool manager : { false, true }) {
+		if (manager)
+			MakeManager();
+		for (const std::string& command : commands) {
+			unlink(out.c_str());
+			CommandRunner::Run(command.c_str());
+			ASSERT_TRUE(WaitForFile(out, 5000)) << command;
+			EXPECT_EQ(ReadFile(out), std::string("/bin/sh\0-c\0", 11)
+				+ command + std::string(1, '\0')) << manager;
+		}
+		// What the issue of this command reads: the shell's process
+		// number, and a text in single quotes as it stands.
+		std::string printed = RunForOutput("printf '%s|%s' \"$$\" '${HOME}'");
+		EXPECT_NE(printed.find_first_of("0123456789"), std::string::npos);
+		EXPECT_EQ(printed.substr(printed.find('|')), "|${HOME}") << manager;
+	}
 	EXPECT_TRUE(fLog.empty());
 }
 
@@ -300,18 +408,58 @@ TEST_F(SessionTest, AStartThatFailsIsLogged)
 	MakeSocket(fRuntime + "/systemd/private");
 	MakeSystemdRun(0644);
 
-	CommandRunner::Run("true");
+	RunToEnd("true");
 	ASSERT_EQ(fLog.size(), 1u);
 	EXPECT_EQ(fLog[0], "command cannot start " + fSystemdRun
 		+ ": Permission denied: true");
-	EXPECT_EQ(CommandRunner::CountRunning(), 0);
+}
+
+
+// A command that fails says which and why, once, however often it runs;
+// many failures at once say only a few lines.
+TEST_F(SessionTest, FailuresAreSaidOnceACommandWithWhy)
+{
+	for (int i = 0; i < 3; i++)
+		RunToEnd("no-such-program-here --help");
+	RunToEnd("kill -KILL $$");
+	RunToEnd("exit 3");
+	RunToEnd("true");
+	EXPECT_EQ(fLog, std::vector<std::string>({
+		"command failed: exit status 127 (no such program): "
+			"no-such-program-here --help",
+		"command failed: ended by signal 9 (Killed): kill -KILL $$",
+		"command failed: exit status 3: exit 3" }));
+
+	// Through the user manager: what the shell says, or systemd-run.
+	fLog.clear();
+	MakeManager();
+	RunToEnd("another-missing-program");
+	MakeSystemdRun(0755, kRefuses);
+	RunToEnd("true");
+	RunToEnd("true");
+	EXPECT_EQ(fLog, std::vector<std::string>({
+		"command failed through the user manager: exit status 127 (no such "
+			"program): another-missing-program",
+		"command failed through the user manager: systemd-run: Failed to "
+			"start transient service unit: Access denied (exit status 1): "
+			"true" }));
+
+	// A burst of failing commands, each a different one.
+	std::string error;
+	ASSERT_TRUE(CommandRunner::RunAs(fUser, &error)) << error;
+	fLog.clear();
+	for (int i = 0; i < 12; i++)
+		RunToEnd("exit " + std::to_string(i + 1));
+	EXPECT_EQ(fLog.size(), 5u);
 }
 
 
 TEST_F(SessionTest, AtMostAFewRunAtOnce)
 {
 	std::string go = fFolder + "/go";
-	std::string wait = "while [ ! -e " + go + " ]; do sleep 0.02; done";
+	// They also end when the folder goes, should the test stop early.
+	std::string wait = "while [ ! -e " + go + " ] && [ -d " + fFolder
+		+ " ]; do sleep 0.02; done";
 	for (int i = 0; i < CommandRunner::kMaxRunning; i++)
 		CommandRunner::Run(wait.c_str());
 	EXPECT_EQ(CommandRunner::CountRunning(), CommandRunner::kMaxRunning);

@@ -37,6 +37,7 @@ public:
 			void				CloseInput();
 			void				CloseOutput();
 			void				Signal(int signal);
+			pid_t				PID() const { return fPID; }
 			// From now on its output, or its standard error, is not read: a
 			// reader that stopped reading.
 			void				StopReadingOutput() { fReadOutput = false; }
@@ -51,6 +52,8 @@ public:
 			bool				WaitForError(const std::string& text,
 									int timeout = 5000);
 			const std::string&	Errors() const { return fErrors; }
+			// Its standard output as the bytes it wrote (a text, say).
+			const std::string&	Output() const { return fOutputBytes; }
 
 			// Waits for the program to end, reading what it still writes;
 			// returns its exit status, or -1 if it did not end in time.

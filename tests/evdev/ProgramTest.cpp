@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -179,6 +180,36 @@ TEST_F(ProgramTest, BadOptionsAreRefused)
 }
 
 
+// The help as help2man reads it: each option with the name of its value, not
+// CLI11's types (TEXT:FILE), and a description that cannot pass for more
+// options (one starting with "--check" ran into the option's name).
+TEST_F(ProgramTest, HelpNamesEachOptionsValue)
+{
+	RunningProgram program(Command({ "--help" }));
+	EXPECT_EQ(program.Wait(), 0);
+	const std::string& help = program.Output();
+	for (const char* option : { "  -c,--config FILE ", "  --hires on|off ",
+			"  --click-gap MS ", "  --clipboard ctrl|keys ",
+			"  --middle-click on|off ", "  --commands-as USER ",
+			"  --check-device FILE ", "  --reload [PID...] " })
+		EXPECT_NE(help.find(option), std::string::npos) << option << help;
+	EXPECT_EQ(help.find("TEXT"), std::string::npos) << help;
+	size_t options = help.find("\nOptions:\n");
+	ASSERT_NE(options, std::string::npos);
+	for (size_t start = options + 1; start < help.size();
+			start = help.find('\n', start) + 1) {
+		std::string line = help.substr(start, help.find('\n', start) - start);
+		size_t gap = line.find("   ", 2);
+		if (line.compare(0, 3, "  -") == 0 && gap != std::string::npos) {
+			size_t description = line.find_first_not_of(' ', gap);
+			EXPECT_NE(line[description], '-') << line;
+		}
+		if (help.find('\n', start) == std::string::npos)
+			break;
+	}
+}
+
+
 // What a job asks before it grabs a device: the settings load, the device
 // description is there and has the mouse in it.
 TEST_F(ProgramTest, CheckSaysWhetherAJobMayGrab)
@@ -204,7 +235,9 @@ TEST_F(ProgramTest, CheckSaysWhetherAJobMayGrab)
 		{ { "-c", bad, "--check" }, 2, bad + ":1: factorY" },
 		{ { "-c", good, "--check-device", combined }, 0, "" },
 		{ { "-c", good, "--check-device", missing }, 1,
-			"tandemix-evdev: " + missing + ": No such file or directory\n" },
+			"tandemix-evdev: " + missing + " is missing: describe the "
+			"keyboard and the mouse with uinput -p, as step 2 of the job's "
+			"comments says\n" },
 		{ { "-c", good, "--check-device", empty }, 1, "tandemix-evdev: "
 			+ empty + " is empty: uinput -p wrote nothing into it (is a "
 			"device link wrong?); describe the devices again\n" },
@@ -224,6 +257,54 @@ TEST_F(ProgramTest, CheckSaysWhetherAJobMayGrab)
 		} else
 			EXPECT_EQ(program.Errors(), row.errors);
 	}
+}
+
+
+// --explain says on standard output what the settings do as the program runs
+// them, with its options; the settings' warnings go to standard error, and a
+// bad file stops it as it stops the program.
+TEST_F(ProgramTest, ExplainSaysWhatTheSettingsDoWithTheOptions)
+{
+	std::string path = WriteSettings("s.json", "{\"cmd\": [\"ctrl+w\", "
+		"\"beep\", \"KEY_CONTROL__53_4_1_4_\\u0004\", "
+		"\"SECONDARY_MOUSE_BUTTON\", \"\", \"\", \"TERTIARY_MOUSE_BUTTON\", "
+		"\"\", \"SYSMSG_PASTE\"], \"swallowclick\": [false, false, true, "
+		"false, true, true, true, true, false]}");
+	RunningProgram program(Command({ "-c", path, "--clipboard", "keys",
+		"--explain" }));
+	EXPECT_EQ(program.Wait(), 0);
+	const std::string& text = program.Output();
+	for (const char* line : {
+			"  chord 0: BTN_LEFT alone\n    command \"ctrl+w\"\n    shell "
+				"command: ctrl+w; not run: without --commands-as USER",
+			"    warning: looks like the shortcut Control+W",
+			"    swallowed (swallowclick[2]): the press is dropped and the "
+				"command never runs; set swallowclick[2] to false to run it\n",
+			"  chord 8: BTN_MIDDLE held, BTN_RIGHT added\n    command "
+				"\"SYSMSG_PASTE\"\n    paste: presses KEY_PASTE (--clipboard "
+				"keys)\n" })
+		EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+	EXPECT_EQ(program.Errors(), "tandemix-evdev: " + path + ":1: warning: "
+		"cmd[0] is \"ctrl+w\": looks like the shortcut Control+W, but as "
+		"written it runs as a shell command line; to type it, write "
+		"{\"key\": \"KEY_W\", \"modifiers\": [\"control\"]} in place of the "
+		"string\ntandemix-evdev: " + path + ":1: warning: cmd[2] is "
+		"\"KEY_CONTROL__53_4_1_4_\\u0004\": swallowclick[2] is true, so chord "
+		"2 is dropped and this command never runs; set swallowclick[2] to "
+		"false to run it\n");
+
+	// --check, as a job runs it, says the same warnings.
+	std::string warnings = program.Errors();
+	RunningProgram checked(Command({ "-c", path, "--check" }));
+	EXPECT_EQ(checked.Wait(), 0);
+	EXPECT_EQ(checked.Errors(), warnings);
+
+	std::string bad = WriteSettings("bad.json", "{\"cmd\": 3}");
+	RunningProgram refused(Command({ "-c", bad, "--explain" }));
+	EXPECT_EQ(refused.Wait(), 2);
+	EXPECT_EQ(refused.Output(), "");
+	EXPECT_NE(refused.Errors().find(bad + ":1: cmd: expected an array"),
+		std::string::npos) << refused.Errors();
 }
 
 
@@ -255,6 +336,100 @@ TEST_F(ProgramTest, SighupReadsTheSettingsAgainAndKeepsThemWhenBad)
 	EXPECT_EQ(StreamText(program.ReadRecords(8, 0)), "REL_WHEEL_HI_RES -60 | "
 		"REL_WHEEL -1, REL_WHEEL_HI_RES -72 | "
 		"REL_WHEEL -1, REL_WHEEL_HI_RES -120");
+}
+
+
+// --reload signals the programs and prints what each said: the file read
+// again, with its warnings, or the located mistake and the settings kept.
+// (The tests name the process: without a name it would signal every
+// tandemix-evdev of the machine.)
+TEST_F(ProgramTest, ReloadSaysWhetherTheSettingsWereReadAgain)
+{
+	std::string path = WriteSettings("s.json", "{\"factorY\": [0.1, 1]}");
+	RunningProgram running(Command({ "-c", path }));
+	ASSERT_TRUE(running.WaitForError("version "));
+	std::string pid = std::to_string(running.PID());
+	std::string name = "tandemix-evdev[" + pid + "]: ";
+
+	struct Step {
+		const char*	settings;
+		int			status;
+		std::string	output;
+	};
+	const Step steps[] = {
+		{ "{\"factorY\": [1, 1]}", 0, name + "read " + path + " again\n" },
+		{ "{\"factorY\": [1, \"fast\"]}", 1, name + "keeping the settings in "
+			"use: " + path + ":1: factorY[1]: expected a number, got a "
+			"string\n" },
+		{ "{\"factorY\": [0, 1]}", 0, name + path + ":1: warning: factorY[0] "
+			"is 0.0: vertical wheel and drag deltas with Control up become 0, "
+			"so they never scroll\n" + name + "read " + path + " again\n" },
+	};
+	for (const Step& step : steps) {
+		WriteSettings("s.json", step.settings);
+		RunningProgram reload(Command({ "--reload", pid }));
+		EXPECT_EQ(reload.Wait(), step.status) << step.settings;
+		EXPECT_EQ(reload.Output(), step.output) << step.settings;
+		EXPECT_EQ(reload.Errors(), "") << step.settings;
+	}
+	// The settings taken last are in use: a notch at the factor 0.
+	running.Write(StreamRecords("REL_WHEEL -1"));
+	running.CloseInput();
+	EXPECT_EQ(running.Wait(), 0);
+	EXPECT_EQ(StreamText(running.ReadRecords(1, 0)), "");
+	EXPECT_NE(running.Errors().find("keeping the settings in use: " + path),
+		std::string::npos) << running.Errors();
+
+	// No such program, or one without a settings file.
+	RunningProgram none(Command({ "--reload", std::to_string(getpid()) }));
+	EXPECT_EQ(none.Wait(), 1);
+	EXPECT_EQ(none.Errors(), "tandemix-evdev: --reload: "
+		+ std::to_string(getpid()) + " is no running tandemix-evdev\n");
+	RunningProgram builtIn(Command({}));
+	ASSERT_TRUE(builtIn.WaitForError("version "));
+	RunningProgram reload(Command({ "--reload",
+		std::to_string(builtIn.PID()) }));
+	EXPECT_EQ(reload.Wait(), 1);
+	EXPECT_EQ(reload.Output(), "tandemix-evdev[" + std::to_string(
+		builtIn.PID()) + "]: SIGHUP: no settings file to read again (no "
+		"-c)\n");
+}
+
+
+// SIGHUP, SIGTERM and SIGINT as the settings file is opened at start, long
+// before the loop runs: they wait for it, and none ends the program as the
+// signal's default would.
+TEST_F(ProgramTest, SignalsAtStartWaitForTheLoop)
+{
+	for (int signal : { SIGHUP, SIGTERM, SIGINT }) {
+		std::string path = WriteSettings("s.json", "{\"factorY\": [1, 1]}");
+		std::string raise = std::to_string(signal) + ":" + path;
+		const char* sanitizer = getenv("ASAN_OPTIONS");
+		std::string options = std::string(sanitizer != NULL ? sanitizer : "")
+			+ ":verify_asan_link_order=0";
+		setenv("LD_PRELOAD", TANDEMIX_RAISE_ON_OPEN, 1);
+		setenv("TANDEMIX_RAISE_ON_OPEN", raise.c_str(), 1);
+		setenv("ASAN_OPTIONS", options.c_str(), 1);
+		RunningProgram program(Command({ "-c", path }));
+		unsetenv("LD_PRELOAD");
+		unsetenv("TANDEMIX_RAISE_ON_OPEN");
+		if (sanitizer != NULL)
+			setenv("ASAN_OPTIONS", sanitizer, 1);
+		else
+			unsetenv("ASAN_OPTIONS");
+
+		if (signal == SIGHUP) {
+			EXPECT_TRUE(program.WaitForError("read " + path + " again"))
+				<< program.Errors();
+			program.Write(StreamRecords("REL_WHEEL -1"));
+			EXPECT_EQ(StreamText(program.ReadRecords(3)),
+				"REL_WHEEL -1, REL_WHEEL_HI_RES -120");
+			program.CloseInput();
+		}
+		EXPECT_EQ(program.Wait(), 0) << signal << ": " << program.Errors();
+		EXPECT_NE(program.Errors().find("tandemix-evdev: version "),
+			std::string::npos) << signal << ": " << program.Errors();
+	}
 }
 
 
@@ -298,11 +473,12 @@ TEST_F(ProgramTest, VerboseSaysWhatCameInAndWentOut)
 }
 
 
+// The times of the lines count from the first record read, here 1.000000.
 TEST_F(ProgramTest, VerboseTwiceOrSigusr1SaysEveryFrame)
 {
 	const char* const kFrames =
-		"tandemix-evdev: in 1.000000: BTN_MIDDLE 1 SYN_REPORT -> out nothing\n"
-		"tandemix-evdev: in 1.010000: REL_X 10 SYN_REPORT -> out 1.010000: "
+		"tandemix-evdev: in 0.000000: BTN_MIDDLE 1 SYN_REPORT -> out nothing\n"
+		"tandemix-evdev: in 0.010000: REL_X 10 SYN_REPORT -> out 0.010000: "
 		"REL_HWHEEL 1 REL_HWHEEL_HI_RES 120 SYN_REPORT\n"
 		"tandemix-evdev: in (end) -> out nothing\n";
 	{
@@ -322,6 +498,33 @@ TEST_F(ProgramTest, VerboseTwiceOrSigusr1SaysEveryFrame)
 		EXPECT_EQ(program.Wait(), 0);
 		EXPECT_EQ(AfterStart(program.Errors()), std::string("tandemix-evdev: "
 			"SIGUSR1: a line a frame from now on\n") + kFrames);
+	}
+	// Without -v too; turned off again, it says nothing, as before.
+	{
+		RunningProgram program(Command({}));
+		ASSERT_TRUE(program.WaitForError("version "));
+		program.Write(StreamRecords("REL_Y 5"));
+		program.ReadRecords(2);
+		program.Signal(SIGUSR1);
+		ASSERT_TRUE(program.WaitForError("SIGUSR1: a line a frame"));
+		// Two seconds after the first record.
+		std::vector<InputRecord> later = StreamRecords("REL_X 1 | REL_X 2");
+		for (InputRecord& record : later)
+			record.input_event_sec += 2;
+		program.Write(later);
+		program.ReadRecords(6);
+		program.Signal(SIGUSR1);
+		ASSERT_TRUE(program.WaitForError("SIGUSR1: no line a frame"));
+		program.Write(StreamRecords("REL_X 3"));
+		program.CloseInput();
+		EXPECT_EQ(program.Wait(), 0);
+		EXPECT_EQ(AfterStart(program.Errors()), "tandemix-evdev: SIGUSR1: a "
+			"line a frame from now on\n"
+			"tandemix-evdev: in 2.000000: REL_X 1 SYN_REPORT -> out 2.000000: "
+			"REL_X 1 SYN_REPORT\n"
+			"tandemix-evdev: in 2.010000: REL_X 2 SYN_REPORT -> out 2.010000: "
+			"REL_X 2 SYN_REPORT\n"
+			"tandemix-evdev: SIGUSR1: no line a frame from now on\n");
 	}
 }
 
@@ -371,6 +574,68 @@ TEST_F(ProgramTest, ShellCommandsAreOnlyReportedByDefault)
 	EXPECT_EQ(program.Wait(), 0);
 	EXPECT_EQ(AfterStart(program.Errors()), "tandemix-evdev: would run (no "
 		"--commands-as): beep\n");
+}
+
+
+// A chord's command whose program is missing is said as soon as it ended,
+// with the command and why.
+TEST_F(ProgramTest, AFailedCommandIsSaid)
+{
+	struct passwd* user = geteuid() == 0 ? getpwnam("nobody")
+		: getpwuid(geteuid());
+	if (user == NULL)
+		GTEST_SKIP() << "no user to run commands as";
+	std::string path = CommandSettings(1, "no-such-program-here");
+	RunningProgram program(Command({ "-c", path, "--commands-as",
+		user->pw_name }));
+	program.Write(StreamRecords("BTN_LEFT 1 | BTN_RIGHT 1 | BTN_RIGHT 0 | "
+		"BTN_LEFT 0"));
+	EXPECT_TRUE(program.WaitForError("tandemix-evdev: command failed: exit "
+		"status 127 (no such program): no-such-program-here\n"))
+		<< program.Errors();
+	program.CloseInput();
+	EXPECT_EQ(program.Wait(), 0);
+}
+
+
+// With --commands-as, a settings file that others can change would let
+// them run commands as that user: a warning at start and at each reload.
+TEST_F(ProgramTest, SettingsOthersCanChangeAreWarnedOfWithCommandsAs)
+{
+	struct passwd* user = geteuid() == 0 ? getpwnam("nobody")
+		: getpwuid(geteuid());
+	if (user == NULL)
+		GTEST_SKIP() << "no user to run commands as";
+	std::string name = user->pw_name;
+	std::string path = WriteSettings("s.json", "{\"factorY\": [1, 1]}");
+	std::string warning = path + ": warning: users other than root and "
+		+ name + " can change this file";
+
+	ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+	RunningProgram quiet(Command({ "-c", path, "--commands-as", name }));
+	quiet.CloseInput();
+	EXPECT_EQ(quiet.Wait(), 0);
+	EXPECT_EQ(quiet.Errors().find(warning), std::string::npos)
+		<< quiet.Errors();
+
+	ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+	RunningProgram program(Command({ "-c", path, "--commands-as", name }));
+	EXPECT_TRUE(program.WaitForError(warning + " (mode 0666")) << program.Errors();
+	program.Signal(SIGHUP);
+	ASSERT_TRUE(program.WaitForError("again"));
+	program.CloseInput();
+	EXPECT_EQ(program.Wait(), 0);
+	size_t first = program.Errors().find(warning);
+	ASSERT_NE(first, std::string::npos);
+	EXPECT_NE(program.Errors().find(warning, first + 1), std::string::npos)
+		<< program.Errors();
+
+	// Without --commands-as nothing in it runs as anyone: no warning.
+	RunningProgram plain(Command({ "-c", path }));
+	plain.CloseInput();
+	EXPECT_EQ(plain.Wait(), 0);
+	EXPECT_EQ(plain.Errors().find("warning"), std::string::npos)
+		<< plain.Errors();
 }
 
 

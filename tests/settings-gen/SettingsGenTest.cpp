@@ -295,9 +295,9 @@ TEST_F(SettingsGenTest, StrictTakesWarningsForErrors)
 {
 	WriteFile(Input(), "{\"cmd\": [\"PRIMARY_MOUSE_BUTTON\", \"beep\", "
 		"\"beep\", \"SECONDARY_MOUSE_BUTTON\", \"beep\", \"beep\", "
-		"\"TERTIARY_MOUSE_BUTTON\", \"SYSMSG_COPPY\", \"SYSMSG_PASTE\"]}");
-	std::string warning = Input() + ":1: warning: cmd[7] is \"SYSMSG_COPPY\": "
-		"looks like a misspelt SYSMSG_COPY; as written it runs as a shell "
+		"\"TERTIARY_MOUSE_BUTTON\", \"SYSMSG_COPY\", \"SYSMSG_PASTTE\"]}");
+	std::string warning = Input() + ":1: warning: cmd[8] is \"SYSMSG_PASTTE\": "
+		"looks like a misspelt SYSMSG_PASTE; as written it runs as a shell "
 		"command line\n";
 
 	std::string errors;

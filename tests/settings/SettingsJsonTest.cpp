@@ -166,9 +166,11 @@ TEST(SettingsJson, RejectsBadFieldsNamingLineFieldAndFault)
 			"(128 characters); at most 254 fit" },
 		{ nul, "s.json:1: cmd[2]: the command holds a NUL character..." },
 		{ "{\"cmd\": [\"a\"]}", "s.json:1: cmd: expected an array of 9 "
-			"strings, one per chord, got 1" },
+			"commands, one per chord (strings, or key strokes such as "
+			"{\"key\": \"KEY_END\"}), got 1" },
 		{ "{\"cmd\": \"beep\"}", "s.json:1: cmd: expected an array of 9 "
-			"strings, one per chord, got a string" },
+			"commands, one per chord (strings, or key strokes such as "
+			"{\"key\": \"KEY_END\"}), got a string" },
 		{ "{\"double_click_speed\": [1, 2, 2147483648]}",
 			"s.json:1: double_click_speed[2]: 2147483648 is out of the int32 "
 			"range (-2147483648 to 2147483647)" },
@@ -201,10 +203,22 @@ TEST(SettingsJson, RejectsBadFieldsNamingLineFieldAndFault)
 		{ "{\n\"minscroll\": 1,\n\"factorX\": [1,\n \"2\"]}",
 			"s.json:4: factorX[1]: expected a number, got a string" },
 		{ "{\n\"minscroll\": 1,\n\"cmd\":\n7}", "s.json:4: cmd: expected an "
-			"array of 9 strings..." },
+			"array of 9 commands..." },
 		{ "{\n\"minscroll\": 1,\n  \"colour\": 1}", "s.json:3: unknown field "
 			"\"colour\"..." },
-		{ "{\n\"minscroll\": 1,\n}", "s.json:3: JSON error at column 1: ..." },
+
+		// A comma after the last entry, which JSON does not allow, at the
+		// comma.
+		{ "{\n\"minscroll\": 1,\n}", "s.json:2: JSON error at column 15: a "
+			"comma after the last entry of an object, which JSON does not "
+			"allow: remove it" },
+		{ "{\"factorX\": [1, 2 , \n\t]}", "s.json:1: JSON error at column 19: "
+			"a comma after the last entry of an array, which JSON does not "
+			"allow: remove it" },
+		{ "{\"factorX\": [1, 2], ,}", "s.json:1: JSON error at column 21: "
+			"syntax error while parsing object key..." },
+		{ "{\"factorX\": [,]}", "s.json:1: JSON error at column 14: syntax "
+			"error while parsing value..." },
 
 		// Comments, which people write into JSON, and a lone slash.
 		{ "{\n  // the wheel\n  \"minscroll\": 1\n}", "s.json:2: JSON error at "
@@ -325,12 +339,35 @@ TEST(SettingsJson, WarnsAboutLikelyMistakesWithoutStopping)
 				"misspelt SYSMSG_COPY; as written it runs as a shell command "
 				"line",
 			"s.json:2: warning: cmd[2] is \"KEY_END\": it types key code 0, "
-				"which is no key, so it types nothing; name a key as Linux "
-				"does with {\"key\": \"KEY_END\", \"modifiers\": "
-				"[\"control\"]}, or give Haiku's key code",
+				"which is no key, so it types nothing; to type KEY_END, write "
+				"{\"key\": \"KEY_END\"} in place of the string",
+			"s.json:3: warning: cmd[7] is \"KEY_CONTROL__53_4_1_4_x\": "
+				"swallowclick[7] is true, so chord 7 is dropped and this "
+				"command never runs; set swallowclick[7] to false to run it",
 			"s.json:4: warning: cmd[8] is \"KEY__127_0_0_\": Haiku's key code "
 				"127 is no key of a PC keyboard, so on Linux it types "
 				"nothing" } },
+		// A shortcut written as text runs as a shell command; a command of
+		// a swallowed chord never runs, unless it is the chord's built-in
+		// one (chords 4, 5 and 7 swallow theirs) or, for one button, that
+		// button's own click.
+		{ "{\"cmd\": [\"PRIMARY_MOUSE_BUTTON\", \"ctrl+w\",\n"
+			"\"KEY_CONTROL__53_4_1_4_x\", \"secondary_mouse_button\",\n"
+			"\"beep\", \"beep\", \"TERTIARY_MOUSE_BUTTON\", \"SYSMSG_COPY\", "
+			"\"SYSMSG_PASTE\"],\n\"swallowclick\": [false, false, true, true, "
+			"true, true, true, true, false]}", {
+			"s.json:1: warning: cmd[1] is \"ctrl+w\": looks like the shortcut "
+				"Control+W, but as written it runs as a shell command line; to "
+				"type it, write {\"key\": \"KEY_W\", \"modifiers\": "
+				"[\"control\"]} in place of the string",
+			"s.json:2: warning: cmd[2] is \"KEY_CONTROL__53_4_1_4_x\": "
+				"swallowclick[2] is true, so chord 2 is dropped and this "
+				"command never runs; set swallowclick[2] to false to run "
+				"it" } },
+		// The swallowed chord's command is about cmd: a file that only
+		// swallows a chord meant it.
+		{ "{\"swallowclick\": [false, true, true, false, true, true, true, "
+			"true, true]}", {} },
 		// Ordinary values, and fields the file leaves to the built-in
 		// block, give none.
 		{ "{\"factorX\": [1e30, 0.5e-30], \"minscroll\": -1}", {} },
@@ -386,9 +423,24 @@ TEST(SettingsJson, KeyStrokesByLinuxKeyName)
 		{ "{\"key\": \"KEY_KP5\"}", "KEY__73_0_0_", NULL },
 		{ "{\"key\": \"KEY_ENDD\"}", NULL, "cmd[1]: no key is named "
 			"\"KEY_ENDD\" (did you mean KEY_END?)" },
-		{ "{\"key\": \"end\"}", NULL, "cmd[1]: no key is named \"end\"; "
+		// Names in any case, with or without KEY_.
+		{ "{\"key\": \"end\"}", "KEY__53_4_1_4_\x04", NULL },
+		{ "{\"key\": \"KEY_w\", \"modifiers\": [\"control\"]}",
+			"KEY_CONTROL__40_119_1_23_\x17", NULL },
+		{ "{\"key\": \"W\"}", "KEY__40_119_1_119_w", NULL },
+		{ "{\"key\": \"Key_PageUp\"}", "KEY__33_11_1_11_\x0b", NULL },
+		// The nearest name, compared so too; none for a name near nothing.
+		{ "{\"key\": \"pgup\"}", NULL, "cmd[1]: no key is named \"pgup\" "
+			"(did you mean KEY_PAGEUP?)" },
+		{ "{\"key\": \"scrolllck\"}", NULL, "cmd[1]: no key is named "
+			"\"scrolllck\" (did you mean KEY_SCROLLLOCK?)" },
+		{ "{\"key\": \"KEY_\"}", NULL, "cmd[1]: no key is named \"KEY_\"; "
 			"keys are named as Linux names them, from KEY_ESC and KEY_A to "
-			"KEY_F12 and KEY_END" },
+			"KEY_F12 and KEY_END (in any case, KEY_ may be left out)" },
+		{ "{\"key\": \"\u00df\"}", NULL, "cmd[1]: no key is named "
+			"\"\u00df\"; keys are named as Linux names them, from KEY_ESC and "
+			"KEY_A to KEY_F12 and KEY_END (in any case, KEY_ may be left "
+			"out)" },
 		{ "{\"key\": \"KEY_END\", \"modifiers\": [\"alt\"]}", NULL,
 			"cmd[1]: a modifier is \"shift\", \"option\" (the Windows key) "
 			"or \"control\", not \"alt\"" },
@@ -441,7 +493,8 @@ TEST(SettingsJson, FileErrorsNameTheFile)
 	std::string error;
 	EXPECT_FALSE(LoadSettingsFile(path, &settings, &error));
 	EXPECT_EQ(error, std::string(path) + ":1: cmd: expected an array of 9 "
-		"strings, one per chord, got the whole number 3");
+		"commands, one per chord (strings, or key strokes such as {\"key\": "
+		"\"KEY_END\"}), got the whole number 3");
 	unlink(path);
 
 	EXPECT_FALSE(LoadSettingsFile(path, &settings, &error));

@@ -290,13 +290,15 @@ main(int argc, char** argv)
 		"built-in scenario");
 	app.add_option("--format", format, "table (default) or jsonl, one JSON "
 		"object per incoming event")
-		->check(CLI::IsMember({ "table", "jsonl" }));
+		->check(CLI::IsMember({ "table", "jsonl" }))
+		->option_text("table|jsonl");
 	CLI::Option* stateOption = app.add_flag("--state", withState,
 		"Show the filter state after each event");
 	app.add_option("--settings", settingsPath, "A settings file (JSON, the "
 		"field names of the settings block) to use instead of the built-in "
 		"settings; fields left out keep their built-in values")
-		->check(CLI::ExistingFile);
+		->check(CLI::ExistingFile)
+		->option_text("FILE");
 	CLI::Option* explainOption = app.add_flag("--explain", explain,
 		"Print the chord table in words, and warn about commands that look "
 		"like mistyped keywords, instead of replaying (not with "
@@ -311,7 +313,8 @@ main(int argc, char** argv)
 		"wait at the end for commands still being started, in seconds "
 		"(default 5; 0 does not wait; at most an hour); the commands run on "
 		"after the tool has ended")
-		->check(WaitSeconds());
+		->check(WaitSeconds())
+		->option_text("SECONDS");
 	app.set_version_flag("--version",
 		std::string("tandemix-replay ") + TANDEMIX_VERSION,
 		"Print the version and exit");

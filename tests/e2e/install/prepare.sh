@@ -69,6 +69,9 @@ chroot "$root" systemctl enable udevmon.service >/dev/null 2>&1
 # The test, the player, and the share it writes to.
 install -m 755 "$player" "$root/usr/local/bin/uhid-play"
 install -m 755 "$here/e2e-install" "$root/usr/local/bin/e2e-install"
+install -d "$root/usr/local/share/e2e"
+install -m 644 "$here/manager-settings.json" "$here/manager_chord.events" \
+	"$root/usr/local/share/e2e/"
 install -m 644 "$here/e2e-install.service" "$root/etc/systemd/system/"
 chroot "$root" systemctl enable e2e-install.service >/dev/null 2>&1
 mkdir -p "$root/share"

@@ -19,44 +19,61 @@ LIBRARY_SOURCES = {
         "int be_versioned(void) { return 2; }\n",
     "libroot.so": "int root_thing(void) { return 3; }\n",
     "libextra.so": "int extra_thing(void) { return 4; }\n",
+    "input_server": "int host_thing(void) { return 5; }\n",
 }
+# The input server as Haiku links every program, and as the add-on's link
+# stub was once linked: under its file name.
+SONAMES = {"input_server": "_APP_", "stub/input_server": "input_server"}
 VERSIONS = "V1 { global: be_versioned; be_thing; local: *; };\n"
 
 ADDON = """
 int be_thing(void);
 int be_versioned(void);
 int root_thing(void);
+int host_thing(void);
 %(extra)s
 __attribute__((weak)) void optional_hook(void);
 %(visibility)s void* instantiate_input_filter(void)
 {
     if (optional_hook)
         optional_hook();
-    return (void*)(long)(be_thing() + be_versioned() + root_thing() %(use)s);
+    return (void*)(long)(be_thing() + be_versioned() + root_thing()
+        + host_thing() %(use)s);
 }
 """
 
-# name, what the add-on's source gets, the libraries it is linked with, the
-# libraries the check is given, the exit status and what the check must say.
+SYSTEM = ["libbe.so", "libroot.so"]
+LINKED = ["input_server"] + SYSTEM
+EXTRA = {"extra": "int extra_thing(void);", "use": "+ extra_thing()"}
+
+# name, what the add-on's source gets, the files it is linked with, the
+# input server and the libraries the check is given, the exit status and
+# what the check must say.
 CASES = [
-    ("passes", {}, ["libbe.so", "libroot.so"], ["libbe.so", "libroot.so"],
-        0, "ok"),
-    ("a library too many", {"extra": "int extra_thing(void);",
-        "use": "+ extra_thing()"}, ["libbe.so", "libroot.so", "libextra.so"],
-        ["libbe.so", "libroot.so"], 1,
-        "needs libextra.so, which is none of libbe.so, libroot.so"),
-    ("a library not recorded", {}, ["libbe.so", "libroot.so"],
-        ["libbe.so", "libroot.so", "libextra.so"], 1,
+    ("passes", {}, LINKED, "input_server", SYSTEM, 0, "ok"),
+    ("the input server's file name as a NEEDED name", {},
+        ["stub/input_server"] + SYSTEM, "input_server", SYSTEM, 1,
+        "needs input_server, which Haiku's runtime loader finds neither as a "
+        "loaded image (the input server's is _APP_"),
+    ("checked against an input server not named _APP_", {},
+        ["stub/input_server"] + SYSTEM, "stub/input_server", SYSTEM, 1,
+        "is named input_server, not _APP_"),
+    ("a library too many", EXTRA, LINKED + ["libextra.so"], "input_server",
+        SYSTEM, 1, "needs libextra.so, which Haiku's runtime loader finds "
+        "neither"),
+    ("a library not recorded", {}, LINKED, "input_server",
+        SYSTEM + ["libextra.so"], 1,
         "does not record that it needs libextra.so"),
+    ("the input server not recorded", {}, SYSTEM, "input_server", SYSTEM, 1,
+        "does not record that it needs _APP_"),
     ("no entry point", {"visibility": "static __attribute__((used))"},
-        ["libbe.so", "libroot.so"], ["libbe.so", "libroot.so"], 1,
+        LINKED, "input_server", SYSTEM, 1,
         "does not export the function instantiate_input_filter"),
-    ("a version nobody exports", {}, ["libbe.so", "libroot.so"],
+    ("a version nobody exports", {}, LINKED, "input_server",
         ["plain/libbe.so", "libroot.so"], 1,
         "needs be_versioned@V1, which none of its libraries exports"),
     ("a symbol nobody exports", {"extra": "int missing_thing(void);",
-        "use": "+ missing_thing()"}, ["libbe.so", "libroot.so"],
-        ["libbe.so", "libroot.so"], 1,
+        "use": "+ missing_thing()"}, LINKED, "input_server", SYSTEM, 1,
         "needs missing_thing, which none of its libraries exports"),
 ]
 
@@ -73,25 +90,30 @@ def main():
     with tempfile.TemporaryDirectory(prefix="tandemix-check-addon-") as folder:
         with open(os.path.join(folder, "versions"), "w") as file:
             file.write(VERSIONS)
+        os.mkdir(os.path.join(folder, "stub"))
         for library, source in LIBRARY_SOURCES.items():
             with open(os.path.join(folder, library + ".c"), "w") as file:
                 file.write(source)
+        for library in list(LIBRARY_SOURCES) + ["stub/input_server"]:
             flags = ["-Wl,--version-script=versions"] \
                 if library == "libbe.so" else []
-            run([CC, "-shared", "-fPIC", "-nostdlib", "-Wl,-soname=" + library]
-                + flags + [library + ".c", "-o", library], folder)
+            source = os.path.basename(library) + ".c"
+            run([CC, "-shared", "-fPIC", "-nostdlib",
+                "-Wl,-soname=" + SONAMES.get(library, library)]
+                + flags + [source, "-o", library], folder)
         # libbe.so as it would be without symbol versions.
         os.mkdir(os.path.join(folder, "plain"))
         run([CC, "-shared", "-fPIC", "-nostdlib", "-Wl,-soname=libbe.so",
             "libbe.so.c", "-o", "plain/libbe.so"], folder)
-        for name, parts, linked, given, status, expected in CASES:
+        for name, parts, linked, host, given, status, expected in CASES:
             values = {"extra": "", "use": "", "visibility": ""}
             values.update(parts)
             with open(os.path.join(folder, "addon.c"), "w") as file:
                 file.write(ADDON % values)
             run([CC, "-shared", "-fPIC", "-nostdlib", "addon.c", "-o",
                 "Tandemix"] + linked, folder)
-            result = subprocess.run([sys.executable, CHECK, "Tandemix"] + given,
+            result = subprocess.run([sys.executable, CHECK, "Tandemix",
+                "--host", host] + given,
                 cwd=folder, capture_output=True, text=True)
             output = result.stdout + result.stderr
             if result.returncode != status or expected not in output:

@@ -10,16 +10,14 @@
 #include <InterfaceDefs.h>
 #include <View.h>
 
-#include <ctype.h>
 #include <string.h>
 
 #include <vector>
 
 #include "CommandParsing.h"
-#include "EditDistance.h"
-#include "JsonValues.h"
-#include "KeyStroke.h"
 #include "CommandWarnings.h"
+#include "JsonValues.h"
+#include "KeyModifiers.h"
 #include "SettingsWarnings.h"
 #include "Tandemix.h"
 
@@ -28,21 +26,6 @@ namespace {
 
 const char* const kButtonNames[kVirtualButtonCount]
 	= { "primary", "secondary", "tertiary" };
-
-
-std::string
-ButtonsText(int32 buttons)
-{
-	std::string text;
-	for (int32 i = 0; i < kVirtualButtonCount; i++) {
-		if ((buttons & buttonval[i]) == 0)
-			continue;
-		if (!text.empty())
-			text += "+";
-		text += kButtonNames[i];
-	}
-	return text.empty() ? "none" : text;
-}
 
 
 std::string
@@ -62,20 +45,6 @@ FloatText(float value)
 
 
 std::string
-ModifierText(int32 modifiers)
-{
-	std::string text;
-	if ((modifiers & B_SHIFT_KEY) != 0)
-		text += "Shift+";
-	if ((modifiers & B_OPTION_KEY) != 0)
-		text += "Option+";
-	if ((modifiers & B_CONTROL_KEY) != 0)
-		text += "Control+";
-	return text;
-}
-
-
-std::string
 CharacterText(int32 value)
 {
 	if (value >= 0x20 && value < 0x7f)
@@ -85,38 +54,43 @@ CharacterText(int32 value)
 
 
 std::string
-DescribeButton(const char* command, int32 button, int32 clicks,
-	const FilterSettings& settings)
+Entry(const char* field, int32 index)
 {
-	std::string name = kButtonNames[button];
+	return std::string(field) + "[" + std::to_string(index) + "]";
+}
+
+}	// namespace
+
+
+// #pragma mark - ExplainWords
+
+
+std::string
+ExplainWords::ButtonName(int32 index) const
+{
+	return kButtonNames[index];
+}
+
+
+std::string
+ExplainWords::Button(int32 button, int32 clicks,
+	const FilterSettings& settings) const
+{
+	std::string name = ButtonName(button);
 	if (clicks <= 0) {
 		return "virtual " + name + " button with no click: nothing is sent, "
 			"the physical press goes on to applications unchanged, and the "
 			"virtual " + name + " button counts as held";
 	}
-
-	std::string text = "presses the virtual " + name + " button, ";
-	int32 sent = clicks > kMaxClicks ? kMaxClicks : clicks;
-	if (sent == 1)
-		text += "one click";
-	else if (sent == 2)
-		text += "a double click";
-	else
-		text += std::to_string(sent) + " clicks";
-	if (clicks > kMaxClicks) {
-		text += " (" + std::to_string(clicks) + " written, at most "
-			+ std::to_string(kMaxClicks) + " are sent)";
-	}
-	text += "; clicks within " + std::to_string(
-		settings.double_click_speed[button]) + " microseconds of the "
+	return "presses the virtual " + name + " button, " + ClicksText(clicks)
+		+ "; clicks within " + std::to_string(
+			settings.double_click_speed[button]) + " microseconds of the "
 		"previous " + name + " click count on; it stays down until released";
-	(void)command;
-	return text;
 }
 
 
 std::string
-DescribeClipboard(uint32 code)
+ExplainWords::Clipboard(uint32 code) const
 {
 	switch (code) {
 		case B_CUT:
@@ -134,17 +108,18 @@ DescribeClipboard(uint32 code)
 
 
 std::string
-DescribeKeyStroke(const char* command)
+ExplainWords::KeyStroke(const ::KeyStroke& stroke) const
 {
-	KeyStroke stroke;
-	ParseKeyStroke(command, &stroke);
-
 	std::string text = "types key code " + std::to_string(stroke.key);
-	std::string modifiers = ModifierText(stroke.modifiers);
-	if (!modifiers.empty()) {
-		modifiers.pop_back();
-		text += " with " + modifiers;
+	std::string modifiers;
+	for (size_t i = 0; i < kKeyModifierCount; i++) {
+		if ((stroke.modifiers & kKeyModifiers[i].modifier) != 0) {
+			modifiers += std::string(modifiers.empty() ? "" : "+")
+				+ kKeyModifiers[i].haikuName;
+		}
 	}
+	if (!modifiers.empty())
+		text += " with " + modifiers;
 	text += ", raw_char " + std::to_string(stroke.rawchar)
 		+ CharacterText(stroke.rawchar);
 	text += ", byte [";
@@ -155,42 +130,105 @@ DescribeKeyStroke(const char* command)
 	return text;
 }
 
-}	// namespace
-
 
 std::string
-ChordButtons(int32 chord)
+ExplainWords::ShellCommand(const char* command) const
 {
-	const ChordRow& row = ChordTable[chord];
-	if (row.heldButtons == 0)
-		return ButtonsText(row.buttons) + " alone";
-	return ButtonsText(row.heldButtons) + " held, "
-		+ ButtonsText(row.buttons & ~row.heldButtons) + " added";
+	if (command[0] == '\0')
+		return "shell command: (an empty command line)";
+	return std::string("shell command: ") + command;
 }
 
 
 std::string
-DescribeCommand(const char* command, const FilterSettings& settings)
+ExplainWords::Swallowed(int32 chord, const FilterSettings& settings) const
+{
+	std::string swallow = Entry("swallowclick", chord);
+	if (settings.cmd[chord][0] == '\0')
+		return "swallowed (" + swallow + "): the press is dropped";
+	return "swallowed (" + swallow + "): the press is dropped and the "
+		"command never runs; set " + swallow + " to false to run it";
+}
+
+
+std::string
+ExplainWords::Home(const FilterSettings&) const
+{
+	return "";
+}
+
+
+// #pragma mark -
+
+
+std::string
+ButtonsText(int32 buttons, const ExplainWords& words)
+{
+	std::string text;
+	for (int32 i = 0; i < kVirtualButtonCount; i++) {
+		if ((buttons & buttonval[i]) == 0)
+			continue;
+		if (!text.empty())
+			text += "+";
+		text += words.ButtonName(i);
+	}
+	return text.empty() ? "none" : text;
+}
+
+
+std::string
+ClicksText(int32 clicks)
+{
+	int32 sent = clicks > kMaxClicks ? kMaxClicks : clicks;
+	std::string text;
+	if (sent == 1)
+		text = "one click";
+	else if (sent == 2)
+		text = "a double click";
+	else
+		text = std::to_string(sent) + " clicks";
+	if (clicks > kMaxClicks) {
+		text += " (" + std::to_string(clicks) + " written, at most "
+			+ std::to_string(kMaxClicks) + " are sent)";
+	}
+	return text;
+}
+
+
+std::string
+ChordButtons(int32 chord, const ExplainWords& words)
+{
+	const ChordRow& row = ChordTable[chord];
+	if (row.heldButtons == 0)
+		return ButtonsText(row.buttons, words) + " alone";
+	return ButtonsText(row.heldButtons, words) + " held, "
+		+ ButtonsText(row.buttons & ~row.heldButtons, words) + " added";
+}
+
+
+std::string
+DescribeCommand(const char* command, const FilterSettings& settings,
+	const ExplainWords& words)
 {
 	std::vector<std::string> parts;
 
 	int32 clicks = 0;
 	int32 button = ParseButtonCommand(command, &clicks);
 	if (button != -1)
-		parts.push_back(DescribeButton(command, button, clicks, settings));
+		parts.push_back(words.Button(button, clicks, settings));
 
 	uint32 clipboard = ParseClipboardCommand(command);
 	if (clipboard != 0)
-		parts.push_back(DescribeClipboard(clipboard));
+		parts.push_back(words.Clipboard(clipboard));
 
-	if (IsKeyStrokeCommand(command))
-		parts.push_back(DescribeKeyStroke(command));
-
-	if (parts.empty()) {
-		if (command[0] == '\0')
-			return "shell command: (an empty command line)";
-		return std::string("shell command: ") + command;
+	if (IsKeyStrokeCommand(command)) {
+		::KeyStroke stroke;
+		ParseKeyStroke(command, &stroke);
+		parts.push_back(words.KeyStroke(stroke));
 	}
+
+	if (parts.empty())
+		return words.ShellCommand(command);
 
 	std::string text;
 	for (const std::string& part : parts)
@@ -222,7 +260,7 @@ WarningLines(const std::vector<SettingsWarning>& warnings,
 
 
 std::string
-ExplainSettings(const FilterSettings& settings)
+ExplainSettings(const FilterSettings& settings, const ExplainWords& words)
 {
 	std::string text;
 	std::vector<SettingsWarning> settingsWarnings
@@ -241,7 +279,7 @@ ExplainSettings(const FilterSettings& settings)
 	std::string masks;
 	for (int32 mask = 1; mask < kScrollMaskCount; mask++) {
 		if (settings.scrollmousedown[mask])
-			masks += (masks.empty() ? "" : ", ") + ButtonsText(mask);
+			masks += (masks.empty() ? "" : ", ") + ButtonsText(mask, words);
 	}
 	if (settings.scrollmousedown[0])
 		masks += (masks.empty() ? "" : ", ") + std::string("no button");
@@ -252,25 +290,25 @@ ExplainSettings(const FilterSettings& settings)
 
 	text += "Double-click windows:";
 	for (int32 i = 0; i < kVirtualButtonCount; i++) {
-		text += std::string(i > 0 ? "," : "") + " " + kButtonNames[i] + " "
-			+ std::to_string(settings.double_click_speed[i]);
+		text += std::string(i > 0 ? "," : "") + " " + words.ButtonName(i)
+			+ " " + std::to_string(settings.double_click_speed[i]);
 	}
 	text += " microseconds.\n";
 	text += WarningLines(settingsWarnings, { "double_click_speed" },
 		&settingsWarningCount);
+	text += words.Home(settings);
 	text += "\nChords:\n";
 
 	int32 warnings = 0;
 	for (int32 chord = 0; chord < kChordCount; chord++) {
 		const char* command = settings.cmd[chord];
 		text += "  chord " + std::to_string(chord) + ": "
-			+ ChordButtons(chord) + "\n";
+			+ ChordButtons(chord, words) + "\n";
 		text += "    command " + Quoted(command) + "\n";
-		if (settings.swallowclick[chord]) {
-			text += "    swallowed: the press is dropped and the command "
-				"never runs\n";
-		} else
-			text += "    " + DescribeCommand(command, settings) + "\n";
+		if (settings.swallowclick[chord])
+			text += "    " + words.Swallowed(chord, settings) + "\n";
+		else
+			text += "    " + DescribeCommand(command, settings, words) + "\n";
 
 		std::string warning = CommandWarning(command);
 		if (!warning.empty()) {

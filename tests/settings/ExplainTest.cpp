@@ -41,6 +41,36 @@ TEST(Explain, FlagsCommandsThatLookLikeMistypedKeywords)
 			"click count" },
 		{ "PRIMARY_MOUSE_BUTTON 3", NULL },
 		{ "MIDDLE_MOUSE_BUTTON", "names a mouse button" },
+		// Shortcuts as people write them run as shell commands.
+		{ "ctrl+w", "looks like the shortcut Control+W, but as written it "
+			"runs as a shell command line; to type it, write {\"key\": "
+			"\"KEY_W\", \"modifiers\": [\"control\"]} in place of the "
+			"string" },
+		{ "Ctrl+Shift+T", "looks like the shortcut Control+Shift+T, but as "
+			"written it runs as a shell command line; to type it, write "
+			"{\"key\": \"KEY_T\", \"modifiers\": [\"shift\", "
+			"\"control\"]} in place of the string" },
+		{ " super + l ", "looks like the shortcut Super+L," },
+		{ "ctrl-shift-pgdn", "looks like the shortcut Control+Shift+PageDown," },
+		{ "Shift+F10", "looks like the shortcut Shift+F10," },
+		{ "Ctrl+Alt+Del", "looks like the shortcut Control+Alt+Delete, but as "
+			"written it runs as a shell command line; a key stroke cannot "
+			"hold Alt, there is no modifier word for it" },
+		{ "xdotool key ctrl+w", NULL },
+		{ "notify-send hello", NULL },
+		{ "shift-happens", NULL },
+		{ "ctrl+", NULL },
+		{ "g++ -o a a.c", NULL },
+		// A Linux key name where Haiku's key code goes.
+		{ "KEY_END", "it types key code 0, which is no key, so it types "
+			"nothing; to type KEY_END, write {\"key\": \"KEY_END\"} in place "
+			"of the string" },
+		{ "KEY_SHIFT_CONTROL_HOME", "it types key code 0, which is no key, so "
+			"it types nothing; to type KEY_HOME, write {\"key\": "
+			"\"KEY_HOME\", \"modifiers\": [\"shift\", \"control\"]} in "
+			"place of the string" },
+		{ "KEY_NOSUCH", "it types key code 0, which is no key, so it types "
+			"nothing; name a key as Linux does" },
 		{ "beep", NULL },
 		{ "open /boot/home", NULL },
 		{ "sysmsg_copy", NULL },
@@ -104,13 +134,41 @@ TEST(Explain, TheChordTableNamesButtonsSwallowingAndWarnings)
 		"    warning: blanks around"), std::string::npos) << text;
 	EXPECT_NE(text.find("  chord 7: tertiary held, primary added\n"
 		"    command \"SYSMSG_COPY\"\n"
-		"    swallowed: the press is dropped and the command never runs\n"),
+		"    swallowed (swallowclick[7]): the press is dropped and the "
+		"command never runs; set swallowclick[7] to false to run it\n"),
 		std::string::npos) << text;
 	EXPECT_NE(text.find("  chord 8: tertiary held, secondary added\n"
 		"    command \"SYSMSG_PASTE\"\n    sends B_PASTE (paste; on Linux "
 		"tandemix-evdev types Control+V)"), std::string::npos)
 		<< text;
 	EXPECT_NE(text.find("1 command looks mistyped."), std::string::npos);
+}
+
+
+// A command written for a chord that the settings swallow never runs; the
+// explanation says which setting runs it.
+TEST(Explain, SwallowedChordsSayWhichSettingRunsTheirCommand)
+{
+	FilterSettings settings = kBuiltinSettings;
+	strcpy(settings.cmd[2], "KEY_CONTROL__53_4_1_4_\x04");
+	settings.swallowclick[2] = true;
+	strcpy(settings.cmd[4], "");
+	std::string text = ExplainSettings(settings);
+
+	EXPECT_NE(text.find("  chord 2: primary held, tertiary added\n"
+		"    command \"KEY_CONTROL__53_4_1_4_\\u0004\"\n"
+		"    swallowed (swallowclick[2]): the press is dropped and the "
+		"command never runs; set swallowclick[2] to false to run it\n"
+		"  chord 3"), std::string::npos) << text;
+	EXPECT_NE(text.find("  chord 4: secondary held, primary added\n"
+		"    command \"\"\n"
+		"    swallowed (swallowclick[4]): the press is dropped\n"
+		"  chord 5"), std::string::npos) << text;
+
+	settings.swallowclick[2] = false;
+	EXPECT_NE(ExplainSettings(settings).find("  chord 2: primary held, "
+		"tertiary added\n    command \"KEY_CONTROL__53_4_1_4_\\u0004\"\n"
+		"    types key code 53 with Control,"), std::string::npos);
 }
 
 

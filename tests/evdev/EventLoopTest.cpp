@@ -1,0 +1,244 @@
+/*
+ * Copyright 2026, Tandemix developers.
+ * Distributed under the terms of the MIT License.
+ *
+ * The program's loop in this process, on a fake clock: its input a regular
+ * file, so that every read fills the reader, its output a regular file or a
+ * large pipe read as slowly or as fast as a case wants.
+ */
+
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/signalfd.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "EventLoop.h"
+#include "MessageLog.h"
+#include "OutputQueue.h"
+#include "Pipeline.h"
+#include "PipelineFixture.h"
+#include "ShellSupport.h"
+#include "StreamText.h"
+
+
+namespace {
+
+
+bigtime_t sNow;
+
+
+bigtime_t
+FakeClock()
+{
+	return sNow;
+}
+
+
+int64
+RealMilliseconds()
+{
+	struct timespec now;
+	clock_gettime(CLOCK_MONOTONIC, &now);
+	return (int64)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+
+// What goes out, whatever the loop does: the stream through a pipeline
+// alone, everything taken at once.
+std::vector<InputRecord>
+PipelineOutput(const std::vector<InputRecord>& input,
+	const TranslatorOptions& options)
+{
+	FilterState state = gState;
+	OutputQueue queue;
+	Pipeline pipeline(&queue);
+	pipeline.SetOptions(options);
+	pipeline.SetClock(&FakeClock);
+	for (const InputRecord& record : input)
+		pipeline.Process(record);
+	pipeline.Finish();
+	std::vector<size_t> gaps;
+	std::vector<InputRecord> records = DrainQueue(&queue, &gaps);
+	gState = state;
+	return records;
+}
+
+
+// A reader of the output that now and then reads everything there is in
+// the middle of the loop's handling, as a reader on another processor does:
+// every other time the loop has filled its queue, the first of the two
+// filling it after a read, the second after a write that took a little.
+class CatchingUpReader : public PipelineObserver {
+public:
+	CatchingUpReader(OutputQueue* queue, int fd, std::string* read)
+		: fQueue(queue), fFD(fd), fRead(read) {}
+
+	void FrameHandled(const InputRecord*, size_t, const InputRecord*,
+		size_t) override
+	{
+		if (fQueue->CountRecords() < EventLoop::kMaxQueued || ++fFull % 2 != 0)
+			return;
+		char buffer[65536];
+		ssize_t bytes;
+		while ((bytes = read(fFD, buffer, sizeof(buffer))) > 0)
+			fRead->append(buffer, (size_t)bytes);
+		fCaughtUp++;
+	}
+
+	int					fCaughtUp = 0;
+
+private:
+	int					fFull = 0;
+	OutputQueue*		fQueue;
+	int					fFD;
+	std::string*		fRead;
+};
+
+
+class EventLoopTest : public PipelineTest {
+protected:
+	enum Output { kFile, kSlowPipe };
+
+	// Runs \a input from a regular file through the loop to its end. Each
+	// step may wait at most kPatience ms: none has to wait at all, since
+	// the input and the output are always ready for it.
+	void RunLoop(const std::vector<InputRecord>& input,
+		const TranslatorOptions& options, Output output)
+	{
+		std::vector<InputRecord> expected = PipelineOutput(input, options);
+
+		std::string inputPath = fFolder.File("input");
+		int fd = open(inputPath.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+		ASSERT_GE(fd, 0);
+		ASSERT_EQ(write(fd, input.data(), input.size() * sizeof(InputRecord)),
+			(ssize_t)(input.size() * sizeof(InputRecord)));
+		close(fd);
+		int in = open(inputPath.c_str(), O_RDONLY | O_CLOEXEC);
+		ASSERT_GE(in, 0);
+
+		int outPipe[2] = { -1, -1 };
+		int out;
+		std::string outputPath = fFolder.File("output");
+		if (output == kFile)
+			out = open(outputPath.c_str(), O_CREAT | O_TRUNC | O_RDWR, 0600);
+		else {
+			ASSERT_EQ(pipe2(outPipe, O_CLOEXEC | O_NONBLOCK), 0);
+			// Room for a full queue and more, so that a reader that catches
+			// up makes room for all of it at once.
+			if (fcntl(outPipe[1], F_SETPIPE_SZ, 1 << 20) < (1 << 19)) {
+				close(in);
+				close(outPipe[0]);
+				close(outPipe[1]);
+				GTEST_SKIP() << "a pipe cannot hold 512 KiB here";
+			}
+			out = outPipe[1];
+		}
+		ASSERT_GE(out, 0);
+		int signals[2];
+		ASSERT_EQ(pipe2(signals, O_CLOEXEC | O_NONBLOCK), 0);
+		int errors[2];
+		ASSERT_EQ(pipe2(errors, O_CLOEXEC | O_NONBLOCK), 0);
+
+		sNow = 1000000;
+		OutputQueue queue;
+		Pipeline pipeline(&queue);
+		pipeline.SetOptions(options);
+		pipeline.SetClock(&FakeClock);
+		MessageLog log("tandemix-evdev");
+		log.Open(errors[1]);
+		EventLoop loop(&pipeline, &queue, &log);
+		loop.SetClock(&FakeClock);
+		loop.SetInput(in);
+		loop.SetSignals(signals[0]);
+		ASSERT_TRUE(loop.SetOutput(out));
+		std::string written;
+		CatchingUpReader reader(&queue, outPipe[0], &written);
+		if (output == kSlowPipe)
+			pipeline.SetObserver(&reader);
+
+		char buffer[16384];
+		bool going = true;
+		for (int step = 0; going && step < 1000000; step++) {
+			if (output == kSlowPipe) {
+				ssize_t bytes = read(outPipe[0], buffer, sizeof(buffer));
+				if (bytes > 0)
+					written.append(buffer, (size_t)bytes);
+			}
+			while (read(errors[0], buffer, sizeof(buffer)) > 0)
+				;
+			int64 start = RealMilliseconds();
+			going = loop.Step(kPatience);
+			ASSERT_LT(RealMilliseconds() - start, kPatience) << "step "
+				<< step << " slept with work to do";
+			sNow += 1000;
+		}
+		EXPECT_FALSE(going) << "the loop did not end";
+		EXPECT_EQ(loop.Status(), 0);
+		if (output == kSlowPipe) {
+			EXPECT_GT(reader.fCaughtUp, 0) << "the queue was never full";
+			ssize_t bytes;
+			while ((bytes = read(outPipe[0], buffer, sizeof(buffer))) > 0)
+				written.append(buffer, (size_t)bytes);
+			close(outPipe[0]);
+		} else {
+			lseek(out, 0, SEEK_SET);
+			ssize_t bytes;
+			while ((bytes = read(out, buffer, sizeof(buffer))) > 0)
+				written.append(buffer, (size_t)bytes);
+		}
+		close(out);
+		close(in);
+		for (int end : { signals[0], signals[1], errors[0], errors[1] })
+			close(end);
+
+		ASSERT_EQ(written.size(), expected.size() * sizeof(InputRecord));
+		EXPECT_EQ(memcmp(written.data(), expected.data(), written.size()), 0);
+	}
+
+	static constexpr int	kPatience = 2000;
+	TempFolder				fFolder;
+};
+
+
+// A full queue that one write takes whole while the reader still holds
+// records: the loop must go on handling them, not wait for input it does
+// not read or output it has none of.
+TEST_F(EventLoopTest, NeverSleepsWithRecordsItCouldHandle)
+{
+	// Each right click under the held left button clicks the middle one
+	// sixteen times, with no gaps: far more records than came, so that one
+	// reader's worth fills the queue while most of it waits, and the output,
+	// a file, takes all at once.
+	SetCommand(1, "TERTIARY_MOUSE_BUTTON 16");
+	gSettings.swallowclick[1] = false;
+	std::string clicks = "BTN_LEFT 1";
+	for (int i = 0; i < 3000; i++)
+		clicks += " | BTN_RIGHT 1 | BTN_RIGHT 0";
+	clicks += " | BTN_LEFT 0";
+	TranslatorOptions noGaps;
+	noGaps.gap = 0;
+	RunLoop(StreamRecords(clicks), noGaps, kFile);
+	gSettings = kBuiltinSettings;
+
+	// Motion, as a mouse sends it, into a pipe whose reader is slow until
+	// the queue is full and then takes everything there is.
+	std::vector<InputRecord> motion;
+	for (int i = 0; i < 60000; i++) {
+		bigtime_t time = 1000000 + (bigtime_t)i * 8;
+		motion.push_back(MakeRecord(time, EV_REL, REL_X, 1));
+		motion.push_back(MakeRecord(time, EV_REL, REL_Y, -1));
+		motion.push_back(MakeRecord(time, EV_SYN, SYN_REPORT, 0));
+	}
+	RunLoop(motion, TranslatorOptions(), kSlowPipe);
+}
+
+
+}	// namespace
