@@ -136,7 +136,8 @@ MakeStream(const uint8* data, size_t size)
 /*!	Makes a stream one of a hi-res mouse whose user holds Option throughout:
 	Option goes down first, no modifier key changes after that, every
 	low-resolution wheel record has its hi-res companion, no frame changes a
-	button twice or runs long, and the kernel loses nothing.
+	button twice or runs long, no key goes up that is not down, and the
+	kernel loses nothing.
 */
 std::vector<InputRecord>
 OptionHeldStream(const std::vector<InputRecord>& stream)
@@ -146,6 +147,7 @@ OptionHeldStream(const std::vector<InputRecord>& stream)
 	records.push_back(MakeRecord(1000000, EV_SYN, SYN_REPORT, 0));
 
 	std::bitset<KEY_CNT> changed;
+	std::bitset<KEY_CNT> down;
 	size_t frameLength = 0;
 	for (const InputRecord& record : stream) {
 		if (record.type == EV_SYN && record.code == SYN_DROPPED)
@@ -154,9 +156,11 @@ OptionHeldStream(const std::vector<InputRecord>& stream)
 			continue;
 		if (record.type == EV_KEY && record.code < KEY_CNT
 			&& record.value != 2) {
-			if (changed[record.code])
+			if (changed[record.code]
+				|| (record.value == 0 && !down[record.code]))
 				continue;
 			changed[record.code] = true;
+			down[record.code] = record.value != 0;
 		}
 		bool end = record.type == EV_SYN && record.code == SYN_REPORT;
 		if (!end && frameLength + 4 >= kMaxFrameRecords)

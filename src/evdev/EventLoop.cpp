@@ -87,6 +87,8 @@ EventLoop::Step(int maxWait)
 		return false;
 
 	bigtime_t now = fClock();
+	if (fInputOpen)
+		fPipeline->Tick();
 	_Work(now);
 	try {
 		_NoteDroppedGaps(now);
@@ -107,6 +109,9 @@ EventLoop::Step(int maxWait)
 		due = fLastWrite + fQueue->NextGap();
 	if (fEnding && (due < 0 || fDeadline < due))
 		due = fDeadline;
+	bigtime_t pipelineWait = fInputOpen ? fPipeline->TimeUntilDue() : -1;
+	if (pipelineWait >= 0 && (due < 0 || now + pipelineWait < due))
+		due = now + pipelineWait;
 	if (fActivity != NULL) {
 		bigtime_t summary = fActivity->Tick(now);
 		if (summary >= 0 && (due < 0 || summary < due))

@@ -33,7 +33,8 @@ class PipelineObserver;
 	program within the ending time, whatever its output does: the output is
 	written as far as it takes it. SIGUSR1 turns the activity log's detail
 	on and off, whether or not it says a summary. SIGCHLD calls the child
-	handler.
+	handler. What the pipeline has due without input is done when it is
+	due.
 
 	The signals come from a descriptor of struct signalfd_siginfo records:
 	a signalfd, or a pipe that a test writes such records into.

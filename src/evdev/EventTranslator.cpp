@@ -44,7 +44,12 @@ EventTranslator::EventTranslator(OutputQueue* output)
 	fPendingModifiers(false),
 	fModifiers(0),
 	fSkippingStroke(false),
-	fLastChange(KEY_CNT, 0)
+	fLastChange(KEY_CNT, 0),
+	fTakeBackPending(false),
+	fWheelTime(0),
+	fWheelClock(0),
+	fNotchesPassed(0),
+	fNotchesKept(0)
 {
 }
 
@@ -99,24 +104,13 @@ void
 EventTranslator::Pass(const InputRecord& record, const Frame* frame)
 {
 	_FlushModifiers();
+	if (record.type == EV_REL && frame != NULL && fOptions.hiRes
+		&& _PassWheel(record, *frame))
+		return;
 	if (!fOptions.hiRes && record.type == EV_REL
 		&& (record.code == REL_WHEEL_HI_RES || record.code == REL_HWHEEL_HI_RES))
 		return;
 	_Emit(record, false);
-
-	if (!fOptions.hiRes || frame == NULL || record.type != EV_REL)
-		return;
-	_WheelPassed(record, *frame);
-
-	// libinput takes a wheel frame without hi-res counts from a hi-res
-	// device as a sign that those are broken.
-	int64 hiRes = (int64)record.value * kWheelStep;
-	if (hiRes > INT32_MAX || hiRes < -INT32_MAX)
-		hiRes = hiRes > 0 ? INT32_MAX : -INT32_MAX;
-	if (record.code == REL_WHEEL && !frame->hasWheelHiRes)
-		_Emit(EV_REL, REL_WHEEL_HI_RES, (int32)hiRes);
-	else if (record.code == REL_HWHEEL && !frame->hasHWheelHiRes)
-		_Emit(EV_REL, REL_HWHEEL_HI_RES, (int32)hiRes);
 }
 
 
@@ -141,9 +135,38 @@ EventTranslator::PassFrame(const Frame& frame)
 		return;
 	}
 
+	BeginFrame(frame);
 	for (size_t i = 0; i + 1 < count; i++)
 		Pass(records[i], &frame);
 	EndFrame(records[count - 1]);
+}
+
+
+void
+EventTranslator::BeginFrame(const Frame& frame, uint8 passedGroups)
+{
+	if (!frame.hasKeys)
+		return;
+
+	bigtime_t wait = fSplitPending ? fOptions.gap : 0;
+	const InputRecord* records = frame.records.data();
+	for (size_t i = 0; i + 1 < frame.records.size(); i++) {
+		const InputRecord& record = records[i];
+		if (record.type != EV_KEY || record.code >= fDown.size()
+			|| (record.value != 0 && record.value != 1)
+			|| fDown[record.code] == (record.value != 0)
+			|| !fLateChange[record.code])
+			continue;
+		RecordGroup group = GroupOf(record);
+		if (group != kGroupCount && (passedGroups & (1 << group)) == 0)
+			continue;
+		_ReadClock();
+		bigtime_t since = fClock - fLastChange[record.code];
+		if (since < fOptions.gap && fOptions.gap - since > wait)
+			wait = fOptions.gap - since;
+	}
+	if (fSplitPending || wait > 0)
+		_NewFrame(wait);
 }
 
 
@@ -241,6 +264,8 @@ EventTranslator::EndFrame(const InputRecord& end)
 	}
 	fChanged.reset();
 	fSplitPending = false;
+	fNotchesPassed = 0;
+	fNotchesKept = 0;
 }
 
 
@@ -259,6 +284,45 @@ EventTranslator::ReleaseAll()
 	fWheelX.Reset();
 	fWheelY.Reset();
 	fWheelReceiver.Reset();
+	fTakeBackPending = false;
+}
+
+
+void
+EventTranslator::TakeBackWheel(bigtime_t time)
+{
+	if (!fTakeBackPending || fFrameOpen
+		|| time - fWheelTime < kWheelTakeBackTime)
+		return;
+
+	fTakeBackPending = false;
+	int32 ahead[2] = { fWheelY.Ahead(), fWheelX.Ahead() };
+	if (!fWheelReceiver.CanTakeBack(ahead, time))
+		return;
+	int32 units[2] = { -ahead[0], -ahead[1] };
+	int32 asked[2] = { 0, 0 };
+	_SendWheel(units, asked);
+	EndFrame(MakeRecord(time, EV_SYN, SYN_REPORT, 0));
+}
+
+
+bigtime_t
+EventTranslator::WheelDue() const
+{
+	return fTakeBackPending ? fWheelClock + kWheelTakeBackTime : -1;
+}
+
+
+void
+EventTranslator::TakeBackWheelAt(bigtime_t clock)
+{
+	if (!fTakeBackPending)
+		return;
+	// The input's clock has gone on as the clock has.
+	bigtime_t time = fWheelTime + (clock - fWheelClock);
+	if (time > fTime)
+		fTime = time;
+	TakeBackWheel(fTime);
 }
 
 
@@ -285,6 +349,11 @@ EventTranslator::_Emit(const InputRecord& record, bool made)
 	bool keyChange = record.type == EV_KEY && record.code < fDown.size()
 		&& (record.value == 0 || record.value == 1)
 		&& fDown[record.code] != (record.value != 0);
+	// A release of a key that is not down (it went up already, or its
+	// press was never sent) is no change anything after can take.
+	if (!keyChange && record.type == EV_KEY && record.value == 0
+		&& record.code < fDown.size())
+		return;
 
 	if (keyChange || fSplitPending)
 		_ReadClock();
@@ -410,56 +479,126 @@ void
 EventTranslator::_Wheel(float deltaX, float deltaY)
 {
 	// Haiku counts the wheel downwards, evdev upwards.
-	int32 unitsY = fWheelY.Add(-deltaY);
-	int32 unitsX = fWheelX.Add(deltaX);
-	int32 aheadY = 0;
-	int32 aheadX = 0;
-	if (fOptions.hiRes) {
+	int32 asked[2] = { fWheelY.Add(-deltaY), fWheelX.Add(deltaX) };
+	int32 units[2] = { asked[0], asked[1] };
+	if (fOptions.hiRes && !fOptions.exactWheel) {
 		// What libinput would hold back goes out as half a notch, ahead
 		// of what comes next.
-		fWheelReceiver.MakeReported(&unitsY, &unitsX, &aheadY, &aheadX,
-			fTime);
+		int32 ahead[2] = { fWheelY.Ahead(), fWheelX.Ahead() };
+		fWheelReceiver.Plan(asked, ahead, fTime, units);
 	}
-
-	int32 notches = fWheelY.Send(unitsY, aheadY);
-	if (notches != 0)
-		_Emit(EV_REL, REL_WHEEL, notches);
-	if (unitsY != 0 && fOptions.hiRes)
-		_Emit(EV_REL, REL_WHEEL_HI_RES, unitsY);
-
-	notches = fWheelX.Send(unitsX, aheadX);
-	if (notches != 0)
-		_Emit(EV_REL, REL_HWHEEL, notches);
-	if (unitsX != 0 && fOptions.hiRes)
-		_Emit(EV_REL, REL_HWHEEL_HI_RES, unitsX);
-
-	if (fOptions.hiRes)
-		fWheelReceiver.Sent(unitsY, unitsX, fTime);
+	_SendWheel(units, asked);
 }
 
 
-/*!	A wheel record of a frame that went on as it came: libinput sees it as
-	it sees the records made here. A whole notch without hi-res counts
-	comes with its hi-res companion.
-*/
+// Sends the wheel's \a units, vertical and horizontal, for those \a asked.
 void
-EventTranslator::_WheelPassed(const InputRecord& record, const Frame& frame)
+EventTranslator::_SendWheel(const int32 units[2], const int32 asked[2])
 {
-	int64 units = 0;
-	if (record.code == REL_WHEEL_HI_RES || record.code == REL_HWHEEL_HI_RES)
-		units = record.value;
-	else if ((record.code == REL_WHEEL && !frame.hasWheelHiRes)
-		|| (record.code == REL_HWHEEL && !frame.hasHWheelHiRes))
-		units = (int64)record.value * kWheelStep;
-	else
+	int32 notches = fWheelY.Send(units[0], asked[0]);
+	if (notches != 0)
+		_Emit(EV_REL, REL_WHEEL, notches);
+	if (units[0] != 0 && fOptions.hiRes)
+		_Emit(EV_REL, REL_WHEEL_HI_RES, units[0]);
+
+	notches = fWheelX.Send(units[1], asked[1]);
+	if (notches != 0)
+		_Emit(EV_REL, REL_HWHEEL, notches);
+	if (units[1] != 0 && fOptions.hiRes)
+		_Emit(EV_REL, REL_HWHEEL_HI_RES, units[1]);
+
+	if (!fOptions.hiRes)
 		return;
+	fWheelReceiver.Sent(units, fTime);
+	if (units[0] == 0 && units[1] == 0 && asked[0] == 0 && asked[1] == 0)
+		return;
+	// The wheel rests from the last amount asked for or sent.
+	fWheelTime = fTime;
+	_ReadClock();
+	fWheelClock = fClock;
+	fTakeBackPending = !fOptions.exactWheel
+		&& (fWheelY.Ahead() != 0 || fWheelX.Ahead() != 0);
+}
+
+
+/*!	A wheel record of a frame that goes on as it came, with hi-res on:
+	false when \a record is none. A frame's notches are kept in step with
+	what went out before, the device's own where they stay so; a whole notch
+	without hi-res counts comes with its hi-res companion (libinput takes a
+	wheel frame without hi-res counts from a hi-res device as a sign that
+	those are broken).
+*/
+bool
+EventTranslator::_PassWheel(const InputRecord& record, const Frame& frame)
+{
+	bool vertical = record.code == REL_WHEEL || record.code == REL_WHEEL_HI_RES;
+	bool hiRes = record.code == REL_WHEEL_HI_RES
+		|| record.code == REL_HWHEEL_HI_RES;
+	if (!vertical && !hiRes && record.code != REL_HWHEEL)
+		return false;
+
+	WheelAxis& axis = vertical ? fWheelY : fWheelX;
+	uint16 notchCode = vertical ? REL_WHEEL : REL_HWHEEL;
+	uint16 unitsCode = vertical ? REL_WHEEL_HI_RES : REL_HWHEEL_HI_RES;
+	if (vertical ? frame.hasWheelHiRes : frame.hasHWheelHiRes) {
+		// The frame's notches go out as they came while they keep in step;
+		// else in the place of its first, or before its hi-res units when
+		// it has none.
+		uint8 bit = vertical ? 1 : 2;
+		int64 own = vertical ? frame.wheel : frame.hwheel;
+		if ((fNotchesPassed & bit) == 0 && (!hiRes || own == 0)) {
+			fNotchesPassed |= bit;
+			int32 notches = axis.Passed(
+				vertical ? frame.wheelHiRes : frame.hwheelHiRes, own);
+			if (notches == own)
+				fNotchesKept |= bit;
+			else if (notches != 0)
+				_Emit(_Changed(record, notchCode, notches), false);
+		}
+		if (hiRes) {
+			_Emit(record, false);
+			_WheelPassed(vertical, record.value);
+		} else if ((fNotchesKept & bit) != 0)
+			_Emit(record, false);
+		return true;
+	}
+
+	int64 units = (int64)record.value * kWheelStep;
 	if (units > INT32_MAX || units < -INT32_MAX)
 		units = units > 0 ? INT32_MAX : -INT32_MAX;
+	int32 notches = axis.Passed(units, record.value);
+	if (notches != 0)
+		_Emit(_Changed(record, notchCode, notches), false);
+	_Emit(_Changed(record, unitsCode, (int32)units), false);
+	_WheelPassed(vertical, (int32)units);
+	return true;
+}
 
-	bool vertical = record.code == REL_WHEEL
-		|| record.code == REL_WHEEL_HI_RES;
-	fWheelReceiver.Sent(vertical ? (int32)units : 0,
-		vertical ? 0 : (int32)units, fTime);
+
+// \a record with another code and value, at its time.
+/*static*/ InputRecord
+EventTranslator::_Changed(const InputRecord& record, uint16 code, int32 value)
+{
+	InputRecord changed = record;
+	changed.code = code;
+	changed.value = value;
+	return changed;
+}
+
+
+/*!	Wheel units that went on as they came: libinput sees them as it sees
+	those made here.
+*/
+void
+EventTranslator::_WheelPassed(bool vertical, int32 units)
+{
+	int32 sent[2] = { vertical ? units : 0, vertical ? 0 : units };
+	fWheelReceiver.Sent(sent, fTime);
+	if (units == 0)
+		return;
+	fWheelTime = fTime;
+	_ReadClock();
+	fWheelClock = fClock;
 }
 
 

@@ -30,6 +30,12 @@ struct TranslatorOptions {
 		// Ctrl+C, Ctrl+V
 	bool			middleClick = true;
 		// a middle press and release that scrolled nothing is a middle click
+	bool			exactWheel = false;
+		// the wheel's amounts as asked, never half a notch ahead for
+		// libinput
+	float			wheelSpeed = 1;
+		// the physical wheel's deltas scaled by this before the filter
+		// (the pipeline's)
 };
 
 
@@ -41,10 +47,12 @@ struct TranslatorOptions {
 	Of the events a filter made, presses and releases come out as the
 	changes of the buttons against what was sent last, moved to their
 	"where" first; motion as the change of the pointer; the wheel in hi-res
-	units, reported by libinput when they are sent (WheelReceiver); key
-	strokes as key presses with the modifier keys they need, a
-	frame a step. A button changed twice in one frame starts a new frame
-	after a gap, so that the device's debouncing does not swallow clicks.
+	units, reported by libinput when they are sent (WheelReceiver), with
+	whole notches in step; key strokes as key presses with the modifier
+	keys they need, a frame a step. A button changed twice in one frame
+	starts a new frame after a gap, so that the device's debouncing does not
+	swallow clicks; the records of a frame that goes on as it came stay in
+	one frame. No key or button goes up that is not down.
 */
 class EventTranslator {
 public:
@@ -76,6 +84,13 @@ public:
 			// A whole frame that goes on as it came, its SYN_REPORT
 			// included.
 			void				PassFrame(const Frame& frame);
+			// Before the records of \a frame go out, of the groups in
+			// \a passedGroups (a bit each, by RecordGroup, and those of no
+			// group): a key change among them that has to wait for the gap
+			// after the key's last change waits before the first of them,
+			// so that they stay in one frame.
+			void				BeginFrame(const Frame& frame,
+									uint8 passedGroups = 0xff);
 			// The pointer moved with an event that went on as it came.
 			void				PointerMoved(BPoint where)
 									{ fPointer = where; }
@@ -90,6 +105,15 @@ public:
 
 			// Lets go of every key and button down, in a frame of its own.
 			void				ReleaseAll();
+
+			// The wheel's units sent ahead of what was asked for are taken
+			// back in a frame of their own, at \a time, once it is long
+			// enough since the wheel went out for libinput to hold them.
+			void				TakeBackWheel(bigtime_t time);
+			// When that is due, on the clock SetTime() was given (-1: not
+			// due), and the same at \a clock, on that clock.
+			bigtime_t			WheelDue() const;
+			void				TakeBackWheelAt(bigtime_t clock);
 
 			BPoint				Pointer() const { return fPointer; }
 			void				SetPointer(BPoint pointer)
@@ -108,8 +132,13 @@ private:
 			void				_MoveTo(BPoint where);
 			void				_SetButtons(int32 buttons);
 			void				_Wheel(float deltaX, float deltaY);
-			void				_WheelPassed(const InputRecord& record,
+			void				_SendWheel(const int32 units[2],
+									const int32 asked[2]);
+			bool				_PassWheel(const InputRecord& record,
 									const Frame& frame);
+	static	InputRecord			_Changed(const InputRecord& record,
+									uint16 code, int32 value);
+			void				_WheelPassed(bool vertical, int32 units);
 			void				_SetModifiers(uint32 modifiers);
 			uint8				_ModifierKeysDown() const;
 			void				_SetModifierKeys(uint8 keys);
@@ -161,6 +190,16 @@ private:
 			WheelAxis			fWheelX;
 			WheelAxis			fWheelY;
 			WheelReceiver		fWheelReceiver;
+			bool				fTakeBackPending;
+			bigtime_t			fWheelTime;
+			bigtime_t			fWheelClock;
+				// when the wheel went out last, on the input's clock and on
+				// the clock
+			uint8				fNotchesPassed;
+			uint8				fNotchesKept;
+				// the axes of the frame under way whose notches are known,
+				// and those whose notches go on as they came: 1 vertical, 2
+				// horizontal
 };
 
 

@@ -19,9 +19,24 @@ namespace {
 
 const char* const kButtonNames[kVirtualButtonCount]
 	= { "BTN_LEFT", "BTN_RIGHT", "BTN_MIDDLE" };
+const char* const kClickNames[kVirtualButtonCount]
+	= { "left", "right", "middle" };
 
-// The chord of the middle button alone, whose click tandemix-evdev keeps.
+// The chords of each button alone, whose clicks tandemix-evdev keeps.
+const int32 kPlainChords[kVirtualButtonCount] = { 0, 3, 6 };
 const int32 kMiddleChord = 6;
+
+
+// The button whose chord from rest \a chord is, or -1.
+int32
+PlainChordButton(int32 chord)
+{
+	for (int32 i = 0; i < kVirtualButtonCount; i++) {
+		if (kPlainChords[i] == chord)
+			return i;
+	}
+	return -1;
+}
 
 
 std::string
@@ -123,13 +138,16 @@ LinuxExplainWords::Swallowed(int32 chord, const FilterSettings& settings) const
 	if (!_KeepsClick(chord, settings))
 		return swallowed;
 
+	int32 button = PlainChordButton(chord);
+	std::string click = kClickNames[button];
 	std::string text = "swallowed (swallowclick[" + std::to_string(chord)
-		+ "]), and the middle click is kept: a press and release with "
+		+ "]), and the " + click + " click is kept: a press and release with "
 		"nothing scrolled, no other button pressed and Option (the Windows "
 		"key) not held is "
-		"a middle click (BTN_MIDDLE pressed and released at the release, "
-		+ _Gap() + " apart); a drag scrolls and sends no button "
-		"(--middle-click off: no click)";
+		"a " + click + " click (" + kButtonNames[button] + " pressed and "
+		"released at the release, " + _Gap() + " apart); a drag scrolls and "
+		"sends no button"
+		+ (chord == kMiddleChord ? " (--middle-click off: no click)" : "");
 	const char* command = settings.cmd[chord];
 	if (command[0] != '\0' && !IsOwnClick(chord, command)) {
 		text += "; the command never runs: set swallowclick["
@@ -189,15 +207,15 @@ LinuxExplainWords::Keys(uint32 modifiers, uint16 code)
 // #pragma mark - private
 
 
-/*!	The clicks tandemix-evdev gives back: the middle button's, while the
-	settings swallow it alone and --middle-click is on.
+/*!	The clicks tandemix-evdev gives back: each button's, while the settings
+	swallow it alone (the middle button's while --middle-click is on).
 */
 bool
 LinuxExplainWords::_KeepsClick(int32 chord,
 	const FilterSettings& settings) const
 {
-	return fOptions.middleClick && chord == kMiddleChord
-		&& settings.swallowclick[chord];
+	return PlainChordButton(chord) >= 0 && settings.swallowclick[chord]
+		&& (chord != kMiddleChord || fOptions.middleClick);
 }
 
 

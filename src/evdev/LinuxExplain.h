@@ -15,7 +15,7 @@
 /*!	What the settings do as tandemix-evdev runs them, in Linux's words:
 	the buttons as evdev names them, key strokes as the keys they press
 	(Control+V), what the options change (the click gap, the clipboard
-	keys, the kept middle click, whether shell commands run and as whom).
+	keys, the kept clicks, whether shell commands run and as whom).
 */
 class LinuxExplainWords : public ExplainWords {
 public:

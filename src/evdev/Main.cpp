@@ -46,6 +46,7 @@ static const int kBadUsage = 2;
 static const int kFailure = 1;
 static const char* const kName = "tandemix-evdev";
 static const int kMaxClickGap = 1000;
+static const double kMaxWheelSpeed = 100;
 static const int kReloadTimeout = 3000;
 
 
@@ -269,6 +270,23 @@ CheckClickGap(const std::string& text)
 }
 
 
+/*!	A decimal number above 0 and at most kMaxWheelSpeed: "2", "0.5". */
+static std::string
+CheckWheelSpeed(const std::string& text)
+{
+	bool decimal = !text.empty() && text.size() <= 12
+		&& text.find_first_not_of("0123456789.") == std::string::npos
+		&& text.find('.') == text.rfind('.') && text != ".";
+	double speed = decimal ? strtod(text.c_str(), NULL) : 0;
+	if (!(speed > 0 && speed <= kMaxWheelSpeed)) {
+		return "\"" + MessageLog::Escaped(text) + "\" is not a number above 0 "
+			"and at most " + std::to_string((int)kMaxWheelSpeed)
+			+ " in decimal";
+	}
+	return "";
+}
+
+
 static const char*
 Describe(int fd)
 {
@@ -310,6 +328,8 @@ main(int argc, char** argv)
 	std::string clickGapText = "30";
 	std::string clipboard = "ctrl";
 	std::string middleClick = "on";
+	std::string wheelSpeed = "1";
+	std::string wheelAmounts = "libinput";
 	std::string commandsUser;
 	int verbosity = 0;
 	bool check = false;
@@ -344,6 +364,20 @@ main(int argc, char** argv)
 		"does; off: the middle button only scrolls")
 		->check(CLI::IsMember({ "on", "off" }))
 		->option_text("on|off");
+	app.add_option("--wheel-speed", wheelSpeed, "The physical wheel this "
+		"many times as fast (a decimal number above 0, at most 100; default "
+		"1), before the filter: drag scrolling keeps its speed, and with "
+		"factorsforwheel the wheel's factors multiply it")
+		->check(CheckWheelSpeed, "FACTOR")
+		->option_text("FACTOR");
+	app.add_option("--wheel-amounts", wheelAmounts, "libinput (default): "
+		"less than half a notch of the wheel from rest goes out as half a "
+		"notch, so that libinput does not hold it back, and what went ahead "
+		"is taken from what follows or, once the wheel rested, taken back; "
+		"exact: every amount as it is, for programs that read the device "
+		"directly")
+		->check(CLI::IsMember({ "libinput", "exact" }))
+		->option_text("libinput|exact");
 	app.add_option("--commands-as", commandsUser, "Run the shell commands of "
 		"chords as this user (never root nor root's group), in a session of "
 		"their own, through the user's systemd user manager while it runs, "
@@ -432,6 +466,8 @@ main(int argc, char** argv)
 	options.gap = (bigtime_t)atoi(clickGapText.c_str()) * 1000;
 	options.clipboardKeys = clipboard == "keys";
 	options.middleClick = middleClick == "on";
+	options.wheelSpeed = (float)strtod(wheelSpeed.c_str(), NULL);
+	options.exactWheel = wheelAmounts == "exact";
 
 	if (explain) {
 		std::string text = ExplainSettings(gSettings,
@@ -506,6 +542,9 @@ main(int argc, char** argv)
 		"virtual copy of the mouse: the wheel "
 		+ (options.hiRes ? "in hi-res units with whole notches" :
 			"in whole notches only")
+		+ (options.hiRes && options.exactWheel ? ", exact" : "")
+		+ (options.wheelSpeed != 1 ? ", " + wheelSpeed + " times as fast"
+			: "")
 		+ ", clicks and key strokes " + std::to_string(options.gap / 1000)
 		+ " ms apart, clipboard as "
 		+ (options.clipboardKeys ? "KEY_CUT, KEY_COPY, KEY_PASTE"

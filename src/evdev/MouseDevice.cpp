@@ -20,7 +20,8 @@ MouseDevice::MouseDevice()
 	fButtons(0),
 	fClicks(0),
 	fLastHeld(0),
-	fHeldBefore(false)
+	fHeldBefore(false),
+	fWheelSpeed(1)
 {
 }
 
@@ -74,6 +75,10 @@ MouseDevice::Build(const Frame& frame, BMessage* events[kGroupCount],
 			? (float)frame.hwheelHiRes / kWheelStep : (float)frame.hwheel;
 		float wheelY = frame.hasWheelHiRes
 			? (float)frame.wheelHiRes / kWheelStep : (float)frame.wheel;
+		if (fWheelSpeed != 1) {
+			wheelX *= fWheelSpeed;
+			wheelY *= fWheelSpeed;
+		}
 		_Begin(&fWheelEvent, B_MOUSE_WHEEL_CHANGED, when);
 		fWheelEvent.AddFloat("be:wheel_delta_x", wheelX);
 		fWheelEvent.AddFloat("be:wheel_delta_y", -wheelY);

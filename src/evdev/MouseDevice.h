@@ -57,6 +57,9 @@ public:
 										// mouse add-ons count y upwards
 
 			int32				Buttons() const { return fButtons; }
+			// The wheel's deltas are this many times what the mouse sends.
+			void				SetWheelSpeed(float speed)
+									{ fWheelSpeed = speed; }
 
 private:
 	static	int32				_Clamp(int64 value)
@@ -75,6 +78,7 @@ private:
 			bigtime_t			fLastHeld;
 				// the time of the last report with a button held
 			bool				fHeldBefore;
+			float				fWheelSpeed;
 			BMessage			fButtonEvent;
 			BMessage			fMotionEvent;
 			BMessage			fWheelEvent;

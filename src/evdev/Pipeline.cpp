@@ -35,8 +35,9 @@ NoScreenEdge()
 }
 
 
-// The chord of the tertiary button pressed from rest.
-static const int32 kTertiaryChord = 6;
+// The chords of the primary, secondary and tertiary button pressed from
+// rest.
+static const int32 kPlainChords[kMouseButtonCount] = { 0, 3, 6 };
 
 
 // The pointer is a pair of floats; far from its start, whole steps of motion
@@ -51,6 +52,7 @@ Pipeline::Pipeline(OutputQueue* output)
 	fMove(B_MOUSE_MOVED),
 	fObserver(NULL),
 	fClock(NULL),
+	fWheelSpeed(1),
 	fButtonsBefore(0),
 	fFramesDropped(0)
 {
@@ -70,7 +72,14 @@ void
 Pipeline::SetOptions(const TranslatorOptions& options)
 {
 	fTranslator.SetOptions(options);
-	fMiddleClick.SetEnabled(options.middleClick);
+	int32 kept = 0;
+	for (const MouseButton& button : kMouseButtons) {
+		if (button.code != BTN_MIDDLE || options.middleClick)
+			kept |= button.bit;
+	}
+	fKeptClick.SetButtons(kept);
+	fWheelSpeed = options.wheelSpeed;
+	fMouse.SetWheelSpeed(options.wheelSpeed);
 }
 
 
@@ -104,7 +113,7 @@ Pipeline::_Recover()
 	try {
 		fLog.clear();
 		fFramer.NextFrame();
-		fMiddleClick.Cancel();
+		fKeptClick.Cancel();
 		fTranslator.ReleaseAll();
 	} catch (const std::bad_alloc&) {
 	}
@@ -180,7 +189,7 @@ Pipeline::Finish()
 		fFramesDropped++;
 	}
 	try {
-		fMiddleClick.Cancel();
+		fKeptClick.Cancel();
 		fTranslator.ReleaseAll();
 		_Observe(NULL, 0);
 	} catch (const std::bad_alloc&) {
@@ -193,6 +202,39 @@ Pipeline::Finish()
 }
 
 
+bigtime_t
+Pipeline::TimeUntilDue() const
+{
+	if (fClock == NULL)
+		return -1;
+	bigtime_t due = fTranslator.WheelDue();
+	if (due < 0)
+		return -1;
+	bigtime_t now = fClock();
+	return due > now ? due - now : 0;
+}
+
+
+void
+Pipeline::Tick()
+{
+	if (fClock == NULL)
+		return;
+	bigtime_t due = fTranslator.WheelDue();
+	if (due < 0)
+		return;
+	bigtime_t now = fClock();
+	if (now < due)
+		return;
+	try {
+		fTranslator.TakeBackWheelAt(now);
+		_Observe(NULL, 0);
+	} catch (const std::bad_alloc&) {
+		_Recover();
+	}
+}
+
+
 void
 Pipeline::_HandleFrame(const Frame& frame)
 {
@@ -201,6 +243,7 @@ Pipeline::_HandleFrame(const Frame& frame)
 		fTranslator.SetTime(sInputTime, fClock);
 	else
 		fTranslator.SetTime(sInputTime);
+	fTranslator.TakeBackWheel(sInputTime);
 
 	BMessage* events[kGroupCount];
 	RecordGroup groups[kGroupCount];
@@ -217,7 +260,11 @@ Pipeline::_HandleFrame(const Frame& frame)
 	// The events of one report reach the input server's event loop
 	// together, as one batch.
 	fModel.DispatchBatch(events, count, &fBatch);
-	bool unchanged = fBatch.CountEvents() == count;
+	// The wheel's own speed changes the physical wheel's event before the
+	// filter; with Option held it goes on as it came, as all else.
+	bool scaledWheel = fWheelSpeed != 1 && frame.Has(kWheelGroup)
+		&& !gState.altdown;
+	bool unchanged = fBatch.CountEvents() == count && !scaledWheel;
 	bool buttonSent = false;
 	bool scrolled = false;
 	for (int32 i = 0; i < fBatch.CountEvents(); i++) {
@@ -230,13 +277,17 @@ Pipeline::_HandleFrame(const Frame& frame)
 			scrolled = true;
 	}
 	int32 buttons = fMouse.Buttons();
-	bool middleClick = fMiddleClick.FrameHandled(fButtonsBefore, buttons,
-		gSettings.swallowclick[kTertiaryChord], buttonSent, scrolled,
-		gState.altdown);
+	int32 swallowed = 0;
+	for (int32 i = 0; i < kMouseButtonCount; i++) {
+		if (gSettings.swallowclick[kPlainChords[i]])
+			swallowed |= kMouseButtons[i].bit;
+	}
+	int32 click = fKeptClick.FrameHandled(fButtonsBefore, buttons, swallowed,
+		buttonSent, scrolled, gState.altdown);
 	fButtonsBefore = buttons;
 
 	const InputRecord& end = frame.records.back();
-	if (unchanged && !middleClick) {
+	if (unchanged && click == 0) {
 		// The frame goes on as it came, every record in its place.
 		fTranslator.PassFrame(frame);
 		fTranslator.PointerMoved(fModel.Pointer());
@@ -244,19 +295,29 @@ Pipeline::_HandleFrame(const Frame& frame)
 		// The records the filter has no use for first, in their order; then
 		// what became of the events, in the order the input server handed
 		// them on.
+		uint8 passedGroups = 0;
+		for (int32 i = 0; i < fBatch.CountEvents(); i++) {
+			if (fBatch.IsIncoming(i))
+				passedGroups |= 1 << groups[fBatch.SourceAt(i)];
+		}
+		fTranslator.BeginFrame(frame, passedGroups);
 		for (size_t i = 0; i + 1 < frame.records.size(); i++) {
 			if (GroupOf(frame.records[i]) == kGroupCount)
 				fTranslator.Pass(frame.records[i], &frame);
 		}
 		for (int32 i = 0; i < fBatch.CountEvents(); i++) {
 			const BMessage* event = fBatch.EventAt(i);
-			if (fBatch.IsIncoming(i))
-				_PassEvent(frame, groups[fBatch.SourceAt(i)], *event);
+			RecordGroup group = groups[fBatch.SourceAt(i)];
+			if (fBatch.IsIncoming(i)
+				&& !(scaledWheel && group == kWheelGroup))
+				_PassEvent(frame, group, *event);
 			else
 				fTranslator.Translate(*event);
 		}
-		if (middleClick)
-			fTranslator.Click(BTN_MIDDLE);
+		for (const MouseButton& button : kMouseButtons) {
+			if (click == button.bit)
+				fTranslator.Click(button.code);
+		}
 		fTranslator.EndFrame(end);
 	}
 
@@ -295,7 +356,7 @@ Pipeline::_HandleModifierKey(const InputRecord& record)
 	}
 	fBatch.MakeEmpty();
 	if (gState.altdown)
-		fMiddleClick.Cancel();
+		fKeptClick.Cancel();
 	_Observe(&record, 1);
 }
 

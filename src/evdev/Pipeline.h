@@ -12,7 +12,7 @@
 #include "EventTranslator.h"
 #include "Framer.h"
 #include "InputServerModel.h"
-#include "MiddleClick.h"
+#include "KeptClick.h"
 #include "ModifierKeys.h"
 #include "MouseDevice.h"
 #include "OutputQueue.h"
@@ -68,6 +68,12 @@ public:
 			uint32				FramesDropped() const
 									{ return fFramesDropped; }
 
+			// What is due without input (what went out ahead of the wheel,
+			// taken back): how long until then on the clock, -1 for never
+			// (also without a clock); and doing it when it is due.
+			bigtime_t			TimeUntilDue() const;
+			void				Tick();
+
 			// The end of the input: a frame left open is handled as it
 			// stands, then every key and button down is let go.
 			void				Finish();
@@ -97,7 +103,8 @@ private:
 				// moves the translator's pointer
 			PipelineObserver*	fObserver;
 			bigtime_t			(*fClock)();
-			MiddleClick			fMiddleClick;
+			KeptClick			fKeptClick;
+			float				fWheelSpeed;
 			int32				fButtonsBefore;
 				// the physical buttons after the last frame
 			std::vector<InputRecord> fLog;

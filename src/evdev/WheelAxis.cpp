@@ -16,6 +16,14 @@
 static const double kMaxNotches = 1e6;
 
 
+static int32
+Clamped(int64 value)
+{
+	return value > INT32_MAX ? INT32_MAX : value < -INT32_MAX ? -INT32_MAX
+		: (int32)value;
+}
+
+
 WheelAxis::WheelAxis()
 {
 	Reset();
@@ -36,35 +44,33 @@ WheelAxis::Add(float notches)
 	fThousandths += llround(value * kWheelStep * 1000);
 	int32 units = (int32)(fThousandths / 1000);
 	fThousandths -= (int64)units * 1000;
-	if (units == 0 || fAhead == 0)
-		return units;
-
-	if ((units > 0) == (fAhead > 0)) {
-		// Paid for already.
-		int32 paid = abs(units) < abs(fAhead) ? units : fAhead;
-		fAhead -= paid;
-		return units - paid;
-	}
-
-	// The other way: what went out ahead is taken back first.
-	int32 due = units - fAhead;
-	fAhead = 0;
-	return due;
+	return units;
 }
 
 
 int32
-WheelAxis::Send(int32 units, int32 ahead)
+WheelAxis::Send(int32 units, int32 asked)
 {
-	fAhead += ahead;
+	fAhead = Clamped((int64)fAhead + units - asked);
 
-	// Turning the wheel the other way starts a new notch.
-	if ((units > 0 && fUnits < 0) || (units < 0 && fUnits > 0))
-		fUnits = 0;
-	fUnits += units;
-	int32 notches = fUnits / kWheelStep;
-	fUnits -= notches * kWheelStep;
-	return notches;
+	// Division truncates towards 0: what is carried keeps the sign of the
+	// sum, as hid-input carries it.
+	fCarried += units;
+	int64 notches = fCarried / kWheelStep;
+	fCarried -= notches * kWheelStep;
+	return Clamped(notches);
+}
+
+
+int32
+WheelAxis::Passed(int64 units, int64 notches)
+{
+	int64 carried = fCarried + units - notches * kWheelStep;
+	// A device counts its notches from its own start, with its own rule:
+	// they are kept as long as they stay in step with what went out.
+	int64 more = carried / kWheelStep;
+	fCarried = carried - more * kWheelStep;
+	return Clamped(notches + more);
 }
 
 
@@ -72,6 +78,6 @@ void
 WheelAxis::Reset()
 {
 	fThousandths = 0;
-	fUnits = 0;
+	fCarried = 0;
 	fAhead = 0;
 }

@@ -9,6 +9,46 @@
 #include <stdlib.h>
 
 
+// Sums of units are formed in 64 bits: a made-up stream may send any int32.
+static int32
+Clamped(int64 units)
+{
+	return units > INT32_MAX ? INT32_MAX : units < -INT32_MAX ? -INT32_MAX
+		: (int32)units;
+}
+
+
+/*!	Of \a asked units, those applications are to see move now, when they
+	already see \a lead units more than was asked for: those the lead does
+	not cover, or, the other way, the lead taken back with them.
+*/
+static int32
+Due(int32 asked, int64 lead)
+{
+	if (asked == 0 || lead == 0)
+		return asked;
+	if ((asked > 0) == (lead > 0)) {
+		int64 paid = llabs(asked) < llabs(lead) ? asked : lead;
+		return Clamped(asked - paid);
+	}
+	return Clamped(asked - lead);
+}
+
+
+/*!	What to send of \a asked units that applications are not to see move:
+	as much as brings what went out back to what was asked for, never more
+	than was asked, nor the other way.
+*/
+static int32
+Quiet(int32 asked, int32 ahead)
+{
+	int64 units = (int64)asked - ahead;
+	if (asked >= 0)
+		return units < 0 ? 0 : units > asked ? asked : (int32)units;
+	return units > 0 ? 0 : units < asked ? asked : (int32)units;
+}
+
+
 WheelReceiver::WheelReceiver()
 {
 	Reset();
@@ -16,48 +56,93 @@ WheelReceiver::WheelReceiver()
 
 
 bool
-WheelReceiver::ReportsAtOnce(int32 vertical, int32 horizontal,
+WheelReceiver::Reports(const int32 units[kAxisCount], bigtime_t time) const
+{
+	if (units[kVertical] == 0 && units[kHorizontal] == 0)
+		return false;
+	if (_AtOnce(units, time))
+		return true;
+	for (int32 axis = 0; axis < kAxisCount; axis++) {
+		if (llabs((int64)fHeld[axis] + units[axis]) >= kUnitsReportedFromRest)
+			return true;
+	}
+	return false;
+}
+
+
+void
+WheelReceiver::Plan(const int32 asked[kAxisCount],
+	const int32 ahead[kAxisCount], bigtime_t time,
+	int32 _units[kAxisCount]) const
+{
+	// What applications see, less what was asked for.
+	int32 due[kAxisCount];
+	for (int32 axis = 0; axis < kAxisCount; axis++)
+		due[axis] = Due(asked[axis], (int64)ahead[axis] - fHeld[axis]);
+
+	if (due[kVertical] == 0 && due[kHorizontal] == 0) {
+		for (int32 axis = 0; axis < kAxisCount; axis++)
+			_units[axis] = Quiet(asked[axis], ahead[axis]);
+		if (Reports(_units, time))
+			_units[kVertical] = _units[kHorizontal] = 0;
+		return;
+	}
+
+	if (_AtOnce(due, time)) {
+		// Scrolling, so libinput holds nothing.
+		_units[kVertical] = due[kVertical];
+		_units[kHorizontal] = due[kHorizontal];
+		return;
+	}
+
+	// libinput adds what it holds and reports it all once half a notch has
+	// built up: the larger axis makes up half a notch when it has less.
+	int32 larger = abs(due[kVertical]) >= abs(due[kHorizontal])
+		? kVertical : kHorizontal;
+	if (abs(due[larger]) < kUnitsReportedFromRest) {
+		due[larger] = due[larger] < 0 ? -kUnitsReportedFromRest
+			: kUnitsReportedFromRest;
+	}
+	for (int32 axis = 0; axis < kAxisCount; axis++) {
+		// An axis nothing is asked of lets libinput report what it holds
+		// there, which brings applications back where the wheel is.
+		_units[axis] = due[axis] != 0 || asked[axis] != 0
+			? Clamped((int64)due[axis] - fHeld[axis]) : 0;
+	}
+}
+
+
+bool
+WheelReceiver::CanTakeBack(const int32 ahead[kAxisCount],
 	bigtime_t time) const
 {
-	if (vertical == 0 && horizontal == 0)
-		return true;
-	if (abs(vertical) >= kUnitsReportedFromRest
-		|| abs(horizontal) >= kUnitsReportedFromRest)
-		return true;
-	if (!fScrolling || time - fLastTime >= kWheelRestTime)
+	if (ahead[kVertical] == 0 && ahead[kHorizontal] == 0)
 		return false;
-	// Both axes in one frame: the second goes another way than the first.
-	if (vertical != 0 && horizontal != 0)
+	if (time - fLastTime < kWheelTakeBackTime)
 		return false;
-	return _Direction(vertical, horizontal) == fDirection;
+	int32 back[kAxisCount] = { -ahead[kVertical], -ahead[kHorizontal] };
+	return !Reports(back, time);
 }
 
 
 void
-WheelReceiver::MakeReported(int32* vertical, int32* horizontal,
-	int32* _aheadVertical, int32* _aheadHorizontal, bigtime_t time) const
+WheelReceiver::Sent(const int32 units[kAxisCount], bigtime_t time)
 {
-	*_aheadVertical = 0;
-	*_aheadHorizontal = 0;
-	if (ReportsAtOnce(*vertical, *horizontal, time))
+	if (units[kVertical] == 0 && units[kHorizontal] == 0)
 		return;
-
-	bool verticalLarger = abs(*vertical) >= abs(*horizontal);
-	int32* larger = verticalLarger ? vertical : horizontal;
-	int32 units = *larger < 0 ? -kUnitsReportedFromRest
-		: kUnitsReportedFromRest;
-	*(verticalLarger ? _aheadVertical : _aheadHorizontal) = units - *larger;
-	*larger = units;
-}
-
-
-void
-WheelReceiver::Sent(int32 vertical, int32 horizontal, bigtime_t time)
-{
-	if (vertical == 0 && horizontal == 0)
-		return;
-	fScrolling = ReportsAtOnce(vertical, horizontal, time);
-	fDirection = _Direction(vertical, horizontal);
+	if (!_AtOnce(units, time)) {
+		bool reported = false;
+		int64 held[kAxisCount];
+		for (int32 axis = 0; axis < kAxisCount; axis++) {
+			held[axis] = (int64)fHeld[axis] + units[axis];
+			if (llabs(held[axis]) >= kUnitsReportedFromRest)
+				reported = true;
+		}
+		for (int32 axis = 0; axis < kAxisCount; axis++)
+			fHeld[axis] = reported ? 0 : (int32)held[axis];
+		fScrolling = reported;
+	}
+	fDirection = _Direction(units);
 	fLastTime = time;
 }
 
@@ -68,15 +153,31 @@ WheelReceiver::Reset()
 	fScrolling = false;
 	fDirection = 0;
 	fLastTime = 0;
+	fHeld[kVertical] = fHeld[kHorizontal] = 0;
+}
+
+
+/*!	Whether libinput, scrolling, reports these units as they come: one
+	axis, the way of the last amount, before it came to rest.
+*/
+bool
+WheelReceiver::_AtOnce(const int32 units[kAxisCount], bigtime_t time) const
+{
+	if (!fScrolling || time - fLastTime >= kWheelRestTime)
+		return false;
+	// Both axes in one frame: the second goes another way than the first.
+	if (units[kVertical] != 0 && units[kHorizontal] != 0)
+		return false;
+	return _Direction(units) == fDirection;
 }
 
 
 // The direction of the last amount of a frame: its records go vertical
 // first.
 /*static*/ int32
-WheelReceiver::_Direction(int32 vertical, int32 horizontal)
+WheelReceiver::_Direction(const int32 units[kAxisCount])
 {
-	if (horizontal != 0)
-		return horizontal > 0 ? 2 : -2;
-	return vertical > 0 ? 1 : -1;
+	if (units[kHorizontal] != 0)
+		return units[kHorizontal] > 0 ? 2 : -2;
+	return units[kVertical] > 0 ? 1 : -1;
 }

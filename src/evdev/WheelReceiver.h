@@ -13,48 +13,72 @@
 	of the hi-res wheel units of a device, as far as a sender has to know to
 	have them reported when they are sent. While it is scrolling, libinput
 	reports every amount as it comes. From rest it holds amounts back, and
-	keeps them, until half a notch has built up on an axis; then it reports
-	all it holds at once and is scrolling. It comes to rest 500 ms after the
-	last amount, and when an amount goes another way than the one before
-	(the other direction or the other axis, also within a frame).
+	keeps them however long it rests, until half a notch has built up on an
+	axis; then it reports all it holds at once, on both axes, and is
+	scrolling. It comes to rest 500 ms after the last amount, and when an
+	amount goes another way than the one before (the other direction or
+	the other axis, also within a frame).
 
 	So that a slow drag scrolls from its first report, an amount that would
-	be held back is sent as half a notch; the units sent ahead are taken
-	from what comes next (WheelAxis).
+	be held back is sent as half a notch, and the units sent ahead are
+	taken from what comes next. Once the wheel has rested long enough for
+	libinput to start over, what went ahead may be taken back: libinput
+	holds that, so applications that read it see nothing move, while
+	programs that read the device directly are back where the wheel is.
+	What libinput holds is then reckoned with in what comes next.
+
+	Units are given for the vertical axis, then the horizontal one.
 */
 class WheelReceiver {
 public:
+	enum {
+		kVertical,
+		kHorizontal,
+		kAxisCount
+	};
+
 								WheelReceiver();
 
-			// Whether a frame with these units is reported when it is
-			// sent.
-			bool				ReportsAtOnce(int32 vertical,
-									int32 horizontal, bigtime_t time) const;
+			// Whether libinput reports anything of a frame with these
+			// units, sent at \a time.
+			bool				Reports(const int32 units[kAxisCount],
+									bigtime_t time) const;
 
-			// Makes a frame with these units one that is reported when it
-			// is sent at \a time: where it would be held back, the larger
-			// axis gets half a notch in its place, and \a _aheadVertical
-			// and \a _aheadHorizontal say how many units each axis then
-			// sends ahead of what was asked (0 where nothing changed).
-			void				MakeReported(int32* vertical,
-									int32* horizontal, int32* _aheadVertical,
-									int32* _aheadHorizontal,
+			// The units to send at \a time for those \a asked, \a ahead
+			// being the units sent so far beyond those asked for: what
+			// applications are to see move is reported at once (half a
+			// notch in place of less, from rest), and what they are not
+			// goes where libinput holds it.
+			void				Plan(const int32 asked[kAxisCount],
+									const int32 ahead[kAxisCount],
+									bigtime_t time,
+									int32 _units[kAxisCount]) const;
+
+			// Whether the units sent \a ahead can be taken back at \a time
+			// without libinput reporting it: once it rested.
+			bool				CanTakeBack(const int32 ahead[kAxisCount],
 									bigtime_t time) const;
 
 			// A frame with these units went out at \a time.
-			void				Sent(int32 vertical, int32 horizontal,
+			void				Sent(const int32 units[kAxisCount],
 									bigtime_t time);
 
+			int32				Held(int32 axis) const
+									{ return fHeld[axis]; }
 			void				Reset();
 
 private:
-	static	int32				_Direction(int32 vertical, int32 horizontal);
+			bool				_AtOnce(const int32 units[kAxisCount],
+									bigtime_t time) const;
+	static	int32				_Direction(const int32 units[kAxisCount]);
 
 private:
 			bool				fScrolling;
 			int32				fDirection;
 				// of the last amount: 1 or -1 vertical, 2 or -2 horizontal
 			bigtime_t			fLastTime;
+			int32				fHeld[kAxisCount];
+				// what libinput holds back, not reported yet
 };
 
 
@@ -64,6 +88,9 @@ static const int32 kUnitsReportedFromRest = 60;
 // libinput comes to rest 500 ms after the last amount; less, for the time
 // the records take to reach it.
 static const bigtime_t kWheelRestTime = 350000;
+
+// What went ahead is taken back once libinput has surely come to rest.
+static const bigtime_t kWheelTakeBackTime = 500000;
 
 
 #endif	// _WHEEL_RECEIVER_H

@@ -19,8 +19,10 @@ REL_X, REL_Y, REL_HWHEEL, REL_WHEEL = 0, 1, 6, 8
 REL_WHEEL_HI_RES, REL_HWHEEL_HI_RES = 11, 12
 BTN_LEFT, BTN_RIGHT, BTN_MIDDLE = 0x110, 0x111, 0x112
 KEY_A, KEY_V, KEY_LEFTCTRL, KEY_LEFTSHIFT, KEY_LEFTMETA = 30, 47, 29, 42, 125
+KEY_PAGEUP = 104
 KEY_NAMES = {KEY_A: "KEY_A", KEY_V: "KEY_V", KEY_LEFTCTRL: "KEY_LEFTCTRL",
-             KEY_LEFTSHIFT: "KEY_LEFTSHIFT", KEY_LEFTMETA: "KEY_LEFTMETA"}
+             KEY_LEFTSHIFT: "KEY_LEFTSHIFT", KEY_LEFTMETA: "KEY_LEFTMETA",
+             KEY_PAGEUP: "KEY_PAGEUP"}
 HALF_NOTCH = 60
 RECORDINGS = None
 
@@ -74,6 +76,22 @@ class Raw:
     def keys(self, code=None):
         return [(e[2], e[3]) for e in self.events if e[1] == EV_KEY
                 and (code is None or e[2] == code)]
+
+    def out_of_step(self):
+        """The largest |120 x notches - hi-res units| at the end of any
+        frame, summed from the start, vertical and horizontal."""
+        sums = {code: 0 for code in (REL_WHEEL, REL_HWHEEL, REL_WHEEL_HI_RES,
+                                     REL_HWHEEL_HI_RES)}
+        worst = [0, 0]
+        for _, frame in frames(self.events):
+            for e in frame:
+                if e[1] == EV_REL and e[2] in sums:
+                    sums[e[2]] += e[3]
+            worst[0] = max(worst[0], abs(120 * sums[REL_WHEEL]
+                                         - sums[REL_WHEEL_HI_RES]))
+            worst[1] = max(worst[1], abs(120 * sums[REL_HWHEEL]
+                                         - sums[REL_HWHEEL_HI_RES]))
+        return worst
 
     def wheel_frames(self):
         """The vertical and horizontal hi-res units of each frame with
@@ -380,16 +398,148 @@ def wheel_slow_drag(case):
                          % -first[0])
 
 
+def in_step(case):
+    worst = case.raw.out_of_step()
+    expect(worst[0] < 120 and worst[1] < 120,
+           "raw: whole notches out of step with the hi-res units by up to "
+           "%d vertically, %d horizontally" % tuple(worst))
+    return worst
+
+
 def wheel_notches(case):
-    # Nine notches down at a tenth, 108 units, then nine up.
-    reported_as_sent(case)
+    # Nine notches down at a tenth, 108 units, then nine up: libinput reports
+    # each notch that finds nothing paid for as half a notch at once; what
+    # went ahead is taken back once the wheel rested, where libinput holds
+    # it, so the device ends where the wheel is.
+    in_step(case)
     scrolls = case.libinput.scrolls()
     down = sum(v for v, h in scrolls if v > 0)
     expect(108 <= down < 108 + HALF_NOTCH,
            "libinput scrolled %g down for 108 asked" % down)
     expect(case.libinput.vertical() == 0,
            "libinput scrolled %g in all, not 0" % case.libinput.vertical())
+    expect(case.raw.total(REL_WHEEL_HI_RES) == 0,
+           "raw: %d units in all once the wheel rested, not 0"
+           % case.raw.total(REL_WHEEL_HI_RES))
     case.measured.append("down: 108 units asked, %d reported" % down)
+
+
+def right_drag(case):
+    # Two right clicks; the drag between them: ten notches down (10 px a
+    # report at a tenth), the right button never shown; the rocker chord:
+    # Control+Page Up alone.
+    clicks = [(BTN_RIGHT, 1), (BTN_RIGHT, 0)] * 2
+    expect(case.raw.keys(BTN_RIGHT) == clicks,
+           "raw: the right button %s" % case.raw.keys(BTN_RIGHT))
+    expect(case.libinput.buttons(BTN_RIGHT) == [True, False] * 2,
+           "libinput: the right button %s" % case.libinput.buttons(BTN_RIGHT))
+    expect(not case.raw.keys(BTN_LEFT) and not case.libinput.buttons(BTN_LEFT),
+           "the left button went out: %s" % case.raw.keys(BTN_LEFT))
+    stroke = [(KEY_LEFTCTRL, 1), (KEY_PAGEUP, 1), (KEY_PAGEUP, 0),
+              (KEY_LEFTCTRL, 0)]
+    keys = [k for k in case.raw.keys() if k[0] not in (BTN_RIGHT, BTN_LEFT)]
+    expect(keys == stroke, "raw: the rocker chord typed %s" % keys)
+    expect(case.libinput.keys() == [(c, v == 1) for c, v in stroke],
+           "libinput: %s" % case.libinput.keys())
+    expect(case.raw.total(REL_WHEEL_HI_RES) == -1200
+           and case.raw.total(REL_WHEEL) == -10,
+           "raw: %d units, %d notches, not -1200 and -10"
+           % (case.raw.total(REL_WHEEL_HI_RES), case.raw.total(REL_WHEEL)))
+    expect(case.libinput.vertical() == 1200,
+           "libinput scrolled %g, not 1200" % case.libinput.vertical())
+    expect(case.raw.total(REL_Y) == 0 and case.raw.total(REL_X) == 5,
+           "raw: motion %d, %d, not the 5 px after the drag alone"
+           % (case.raw.total(REL_X), case.raw.total(REL_Y)))
+    # Between the first click and the drag's last scroll, nothing but the
+    # scrolling.
+    events = case.libinput.events
+    kinds = [e[0] for e in events if e[0] in ("button", "scroll", "motion")]
+    first = kinds.index("scroll")
+    last = len(kinds) - 1 - kinds[::-1].index("scroll")
+    expect(set(kinds[first:last + 1]) == {"scroll"},
+           "libinput: a button or motion during the drag: %s"
+           % kinds[first:last + 1])
+
+
+def wheel_in_step(case):
+    worst = in_step(case)
+    expect(case.raw.total(REL_WHEEL_HI_RES) or case.raw.total(REL_WHEEL),
+           "raw: no wheel at all")
+    case.measured.append("notches at most %d units from the hi-res sum "
+                         "vertically, %d horizontally" % tuple(worst))
+    case.measured.append("in all %d notches for %d units, %d for %d"
+                         % (case.raw.total(REL_WHEEL),
+                            case.raw.total(REL_WHEEL_HI_RES),
+                            case.raw.total(REL_HWHEEL),
+                            case.raw.total(REL_HWHEEL_HI_RES)))
+
+
+def gesture_asked():
+    """The hi-res units wheel_gesture.events asks for, frame by frame: a
+    tenth of a notch a pixel of the middle drag and a notch of the wheel,
+    evdev counting down below 0."""
+    asked = []
+    middle = False
+    for _, frame in frames(evemu_events(read(os.path.join(
+            HERE, "cases", "wheel_gesture.events")))):
+        units = 0
+        for e in frame:
+            if e[1] == EV_KEY and e[2] == BTN_MIDDLE:
+                middle = e[3] == 1
+            elif e[1] == EV_REL and e[2] == REL_Y and middle:
+                units -= 12 * e[3]
+            elif e[1] == EV_REL and e[2] == REL_WHEEL:
+                units += 12 * e[3]
+        if units:
+            asked.append(units)
+    return asked
+
+
+def wheel_gesture(case, exact):
+    """What readers of the device and of libinput get of the gesture: where
+    each ends against where the wheel is, and when libinput first scrolls."""
+    in_step(case)
+    asked = gesture_asked()
+    sent = [v for v, h in case.raw.wheel_frames()]
+    reported = [-v for v, h in case.libinput.scrolls()]
+    raw_off = sum(sent) - sum(asked)
+    app_off = sum(reported) - sum(asked)
+    # The frames libinput's first scroll is made of.
+    total, first = 0, None
+    for index, value in enumerate(sent):
+        total += value
+        if reported and total == reported[0]:
+            first = index + 1
+            break
+    expect(reported and first is not None,
+           "libinput's first scroll %s is no sum of the first frames %s"
+           % (reported[:1], sent))
+    case.measured.append("asked, a frame each: %s (%d in all)"
+                         % (" ".join("%+d" % a for a in asked), sum(asked)))
+    case.measured.append("sent: %s" % " ".join("%+d" % v for v in sent))
+    case.measured.append("libinput: %s" % " ".join("%+d" % v
+                                                   for v in reported))
+    case.measured.append("first scroll with frame %d; at the end the device "
+                         "%+d units off where the wheel is, libinput %+d"
+                         % (first, raw_off, app_off))
+    expect(raw_off == 0, "raw: %+d units off where the wheel is at the end"
+           % raw_off)
+    expect(abs(app_off) < HALF_NOTCH,
+           "libinput: %+d units off at the end" % app_off)
+    if exact:
+        expect(sent == asked, "raw: %s sent for %s asked" % (sent, asked))
+        expect(first > 1, "libinput scrolled at once for %d" % sent[0])
+    else:
+        expect(first == 1, "libinput held back the first %d frames"
+               % (first - 1))
+
+
+def wheel_takeback(case):
+    wheel_gesture(case, False)
+
+
+def wheel_exact(case):
+    wheel_gesture(case, True)
 
 
 def recording(case, name):

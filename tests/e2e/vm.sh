@@ -73,6 +73,12 @@ use_job() {
 	job=$1
 }
 
+# Options added to the job's options="...", which its check and its
+# pipeline both take.
+job_options() {
+	jobOptions=$*
+}
+
 _install_job() {
 	mkdir -p /etc/interception/udevmon.d
 	rm -f /etc/interception/udevmon.d/*
@@ -88,6 +94,8 @@ _install_job() {
 			uinput -p -d "$keyboard" -d "$mouse" \
 				-c /etc/tandemix/capabilities.yaml >/etc/tandemix/combined.yaml ;;
 	esac
+	[ -z "$jobOptions" ] || sed -i "s|options=\"|options=\"$jobOptions |" \
+		/etc/interception/udevmon.d/tandemix.yaml
 }
 
 # Makes the devices of the recording $1, starts udevmon with the job, and
@@ -190,6 +198,7 @@ if [ $# -eq 1 ]; then
 	name=$1
 	out=$share/out/$name
 	job=mouse
+	jobOptions=
 	virtual=
 	. "$share/cases/$name.sh" || note "the case script failed"
 	exit 0

@@ -136,6 +136,21 @@ TEST(LinuxExplain, SaysWhatTheOptionsChange)
 		"off: no click); the command never runs: set swallowclick[6] to false "
 		"to run it at the press, in place of the kept click\n" });
 
+	// The right button's click is kept where its chord alone is
+	// swallowed, whatever --middle-click says.
+	settings.swallowclick[3] = true;
+	options.middleClick = false;
+	text = ExplainSettings(settings, LinuxExplainWords(options, ""));
+	ExpectLines(text, { "  chord 3: BTN_RIGHT alone\n"
+		"    command \"SECONDARY_MOUSE_BUTTON_DOUBLE\"\n"
+		"    swallowed (swallowclick[3]), and the right click is kept: a press "
+		"and release with nothing scrolled, no other button pressed and "
+		"Option (the Windows key) not held is a right click (BTN_RIGHT "
+		"pressed and released at the release, 50 ms apart); a drag scrolls "
+		"and sends no button; the command never runs: set swallowclick[3] to "
+		"false to run it at the press, in place of the kept click\n" });
+	options.middleClick = true;
+
 	settings.swallowclick[6] = false;
 	text = ExplainSettings(settings, LinuxExplainWords(options, ""));
 	ExpectLines(text, { "  chord 6: BTN_MIDDLE alone\n    command "

@@ -41,9 +41,10 @@ const StreamCase kBuiltinCases[] = {
 	{ "released with motion in one report: the release is there too",
 		"BTN_LEFT 1 | REL_X -3, REL_Y 2, BTN_LEFT 0",
 		"BTN_LEFT 1 | REL_X -3, REL_Y 2, BTN_LEFT 0" },
-	{ "Option after a drag lets go of the button where the pointer is",
+	{ "Option after a drag lets go of the button where the pointer is; "
+			"the release under Option, of a button that is up, is not sent",
 		"BTN_LEFT 1 | REL_X 200 | KEY_LEFTMETA 1 | BTN_LEFT 0 | KEY_LEFTMETA 0",
-		"BTN_LEFT 1 | REL_X 200 | BTN_LEFT 0 ~ KEY_LEFTMETA 1 | BTN_LEFT 0 ~ "
+		"BTN_LEFT 1 | REL_X 200 | BTN_LEFT 0 ~ KEY_LEFTMETA 1 ~ "
 		"KEY_LEFTMETA 0" },
 	{ "the middle button pressed with motion in one report: the pointer "
 			"moves, and scrolling starts with the next report",
@@ -174,10 +175,9 @@ const StreamCase kBuiltinCases[] = {
 		"KEY_LEFTMETA 1 | BTN_MIDDLE 1 | REL_X 10 | "
 		"REL_WHEEL 1, REL_WHEEL_HI_RES 120 | BTN_MIDDLE 0 | KEY_LEFTMETA 0" },
 	{ "pressing Option lets go of a button the filter holds first; the "
-			"release under Option goes on as it came",
+			"release under Option finds it up and goes nowhere",
 		"BTN_LEFT 1 | KEY_RIGHTMETA 1 | BTN_LEFT 0 | KEY_RIGHTMETA 0",
-		"BTN_LEFT 1 | BTN_LEFT 0 ~ KEY_RIGHTMETA 1 | BTN_LEFT 0 ~ "
-		"KEY_RIGHTMETA 0" },
+		"BTN_LEFT 1 | BTN_LEFT 0 ~ KEY_RIGHTMETA 1 ~ KEY_RIGHTMETA 0" },
 	{ "a middle press and release that scrolled nothing is a middle click, "
 			"sent at the release",
 		"BTN_MIDDLE 1 | BTN_MIDDLE 0", "BTN_MIDDLE 1 ~ BTN_MIDDLE 0" },
@@ -196,10 +196,10 @@ const StreamCase kBuiltinCases[] = {
 			"clicks, where the motion took the pointer",
 		"BTN_MIDDLE 1 | BTN_MIDDLE 0, REL_X 3",
 		"REL_X 3, BTN_MIDDLE 1 ~ BTN_MIDDLE 0" },
-	{ "Option pressed while the middle button is down: no click (the "
-			"release under Option goes on as it came)",
+	{ "Option pressed while the middle button is down: no click, and the "
+			"release under Option of a press never sent is not sent either",
 		"BTN_MIDDLE 1 | KEY_LEFTMETA 1 | BTN_MIDDLE 0 | KEY_LEFTMETA 0",
-		"KEY_LEFTMETA 1 | BTN_MIDDLE 0 | KEY_LEFTMETA 0" },
+		"KEY_LEFTMETA 1 | KEY_LEFTMETA 0" },
 	{ "chord 8 pastes with Ctrl+V, a frame a step",
 		"BTN_MIDDLE 1 | BTN_RIGHT 1 | BTN_RIGHT 0 | BTN_MIDDLE 0",
 		"KEY_LEFTCTRL 1 ~ KEY_V 1 ~ KEY_V 0 ~ KEY_LEFTCTRL 0" },
@@ -303,39 +303,98 @@ TEST_F(PipelineTest, CommandsAndOptionsComeOutAsApplicationsTakeThem)
 }
 
 
-// What keeps the middle click from coming, with the built-in settings but
-// for what a case changes.
-TEST_F(PipelineTest, MiddleClickOnlyForAPressDroppedWithoutAction)
+// What keeps a button's click from coming, with the built-in settings but
+// for what a case changes: the click of each button's chord from rest.
+TEST_F(PipelineTest, KeptClickOnlyForAPressDroppedWithoutAction)
 {
-	struct MiddleCase {
+	struct KeptCase {
 		const char*	name;
+		int32		chord;
+		const char*	button;
 		bool		middleClick;
 		const char*	command;
 		bool		swallow;
 		const char*	output;
 	};
-	const MiddleCase cases[] = {
-		{ "--middle-click off: the middle button only scrolls", false,
-			"TERTIARY_MOUSE_BUTTON", true, "" },
-		{ "the chord's own click when the press is not swallowed", true,
-			"TERTIARY_MOUSE_BUTTON", false, "BTN_MIDDLE 1 | BTN_MIDDLE 0" },
-		{ "a shell command in its place runs, and no click comes", true,
-			"echo", false, "" },
-		{ "a chord that sends another button: that one alone", true,
-			"PRIMARY_MOUSE_BUTTON", false, "BTN_LEFT 1 | BTN_LEFT 0" },
+	const KeptCase cases[] = {
+		{ "--middle-click off: the middle button only scrolls", 6,
+			"BTN_MIDDLE", false, "TERTIARY_MOUSE_BUTTON", true, "" },
+		{ "the chord's own click when the press is not swallowed", 6,
+			"BTN_MIDDLE", true, "TERTIARY_MOUSE_BUTTON", false,
+			"BTN_MIDDLE 1 | BTN_MIDDLE 0" },
+		{ "a shell command in its place runs, and no click comes", 6,
+			"BTN_MIDDLE", true, "echo", false, "" },
+		{ "a chord that sends another button: that one alone", 6,
+			"BTN_MIDDLE", true, "PRIMARY_MOUSE_BUTTON", false,
+			"BTN_LEFT 1 | BTN_LEFT 0" },
+		{ "the right button swallowed keeps its click, at the release", 3,
+			"BTN_RIGHT", true, "SECONDARY_MOUSE_BUTTON", true,
+			"BTN_RIGHT 1 ~ BTN_RIGHT 0" },
+		{ "... also with --middle-click off", 3, "BTN_RIGHT", false,
+			"SECONDARY_MOUSE_BUTTON", true, "BTN_RIGHT 1 ~ BTN_RIGHT 0" },
+		{ "the left button swallowed, the same", 0, "BTN_LEFT", true,
+			"PRIMARY_MOUSE_BUTTON", true, "BTN_LEFT 1 ~ BTN_LEFT 0" },
+		{ "a swallowed chord's command never runs, the click comes", 0,
+			"BTN_LEFT", true, "echo", true, "BTN_LEFT 1 ~ BTN_LEFT 0" },
 	};
 
-	CommandRunner::SetReporter([](const std::string&) {});
-	for (const MiddleCase& row : cases) {
+	std::vector<std::string> reported;
+	CommandRunner::SetReporter([&reported](const std::string& command) {
+		reported.push_back(command);
+	});
+	for (const KeptCase& row : cases) {
 		gSettings = FilterSettings();
-		SetCommand(6, row.command);
-		gSettings.swallowclick[6] = row.swallow;
+		SetCommand(row.chord, row.command);
+		gSettings.swallowclick[row.chord] = row.swallow;
 		TranslatorOptions options;
 		options.middleClick = row.middleClick;
-		EXPECT_EQ(Run("BTN_MIDDLE 1 | BTN_MIDDLE 0", options), row.output)
+		std::string button = row.button;
+		EXPECT_EQ(Run(button + " 1 | " + button + " 0", options), row.output)
 			<< row.name;
 	}
+	EXPECT_EQ(reported, std::vector<std::string>{ "echo" });
 	CommandRunner::SetReporter(NULL);
+}
+
+
+// Anything done while a button whose click is kept is held cancels the
+// click: here the right button's, with the right drag scrolling and the
+// rocker chord (right held, left added) typing End.
+TEST_F(PipelineTest, AnythingDoneWhileHeldCancelsTheKeptClick)
+{
+	const StreamCase cases[] = {
+		{ "a click", "BTN_RIGHT 1 | BTN_RIGHT 0", "BTN_RIGHT 1 ~ BTN_RIGHT 0" },
+		{ "motion the settings do not scroll with moves the pointer and "
+				"keeps the click, where the pointer is then",
+			"BTN_RIGHT 1 | REL_X 4 | BTN_RIGHT 0",
+			"REL_X 4 | BTN_RIGHT 1 ~ BTN_RIGHT 0" },
+		{ "the rocker chord types its stroke alone",
+			"BTN_RIGHT 1 | BTN_LEFT 1 | BTN_LEFT 0 | BTN_RIGHT 0",
+			"KEY_END 1 ~ KEY_END 0" },
+		{ "the wheel turned meanwhile", "BTN_RIGHT 1 | REL_WHEEL -1 | "
+			"BTN_RIGHT 0", "REL_WHEEL_HI_RES -60" },
+		{ "Option pressed meanwhile: neither the click nor the release under "
+				"Option", "BTN_RIGHT 1 | KEY_LEFTMETA 1 | BTN_RIGHT 0 | "
+			"KEY_LEFTMETA 0", "KEY_LEFTMETA 1 | KEY_LEFTMETA 0" },
+		{ "a press from rest of two buttons at once is no chord and no click",
+			"BTN_RIGHT 1, BTN_MIDDLE 1 | BTN_RIGHT 0, BTN_MIDDLE 0", "" },
+	};
+	for (int32 scrolls = 0; scrolls < 2; scrolls++) {
+		gSettings = kBuiltinSettings;
+		gSettings.swallowclick[3] = true;
+		gSettings.swallowclick[4] = false;
+		SetCommand(4, "KEY__53_4_1_4_\x04");
+		for (const StreamCase& row : cases) {
+			if (scrolls == 1 && strncmp(row.name, "motion", 6) == 0)
+				continue;
+			gSettings.scrollmousedown[2] = scrolls == 1;
+			EXPECT_EQ(Run(row.input), row.output) << row.name;
+		}
+	}
+	gSettings.scrollmousedown[2] = true;
+	EXPECT_EQ(Run("BTN_RIGHT 1 | REL_Y 10 | REL_Y -5 | BTN_RIGHT 0"),
+		"REL_WHEEL -1, REL_WHEEL_HI_RES -120 | REL_WHEEL_HI_RES 60")
+		<< "a right drag scrolls, and never shows the right button";
 }
 
 

@@ -154,6 +154,13 @@ TEST_F(ProgramTest, BadOptionsAreRefused)
 		{ "--click-gap", "" },
 		{ "--clipboard", "mouse" },
 		{ "--middle-click", "sometimes" },
+		{ "--wheel-speed", "0" },
+		{ "--wheel-speed", "-2" },
+		{ "--wheel-speed", "100.5" },
+		{ "--wheel-speed", "1e1" },
+		{ "--wheel-speed", "." },
+		{ "--wheel-speed", "1.2.3" },
+		{ "--wheel-amounts", "rough" },
 		{ "--commands-as", "root" },
 		{ "--commands-as", "no-such-user-here" },
 		{ "-c", "/no/such/file.json" },
@@ -562,6 +569,54 @@ TEST_F(ProgramTest, StartLineSaysWhatItRunsWith)
 		"virtual copy of the mouse: the wheel in whole notches only, clicks "
 		"and key strokes 30 ms apart, clipboard as KEY_CUT, KEY_COPY, "
 		"KEY_PASTE, middle clicks off, shell commands only reported\n");
+}
+
+
+TEST_F(ProgramTest, StartLineSaysTheWheelsOptions)
+{
+	RunningProgram program(Command({ "--wheel-speed", "2.5",
+		"--wheel-amounts", "exact" }));
+	program.CloseInput();
+	EXPECT_EQ(program.Wait(), 0);
+	EXPECT_NE(program.Errors().find(": the wheel in hi-res units with whole "
+		"notches, exact, 2.5 times as fast, clicks"), std::string::npos)
+		<< program.Errors();
+}
+
+
+// What went out ahead of the wheel (half a notch for a tenth, from rest)
+// is taken back half a second after, with no more input, where libinput
+// holds it; with exact amounts nothing goes ahead and nothing comes back.
+TEST_F(ProgramTest, TheWheelSentAheadIsTakenBackOnceItRested)
+{
+	const std::vector<InputRecord> notch = {
+		MakeRecord(1000000, EV_REL, REL_WHEEL, 1),
+		MakeRecord(1000000, EV_SYN, SYN_REPORT, 0),
+	};
+	struct Case {
+		const char*	amounts;
+		const char*	output;
+	};
+	const Case cases[] = {
+		{ "libinput", "REL_WHEEL_HI_RES 60 | REL_WHEEL_HI_RES -48" },
+		{ "exact", "REL_WHEEL_HI_RES 12" },
+	};
+	for (const Case& row : cases) {
+		RunningProgram program(Command({ "--wheel-amounts", row.amounts }));
+		int64 start = Milliseconds();
+		program.Write(notch);
+		program.ReadRecords(2);
+		const std::vector<InputRecord>& records = program.ReadRecords(4, 1500);
+		int64 elapsed = Milliseconds() - start;
+		EXPECT_EQ(StreamText(records), row.output) << row.amounts;
+		if (records.size() == 4) {
+			EXPECT_GE(elapsed, 450) << "taken back too soon";
+			EXPECT_GE(RecordTime(records[2]), 1500000)
+				<< "its time is the input's, gone on";
+		}
+		program.CloseInput();
+		EXPECT_EQ(program.Wait(), 0);
+	}
 }
 
 
