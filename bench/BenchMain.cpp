@@ -191,13 +191,13 @@ PrintTable(const std::vector<TableRow>& rows,
 	}
 
 	printf("\nfloor: what the path's behaviour itself demands, as the last"
-		" column says: the same\nevents built and appended through the same"
-		" layer, with every clock read the\nbehaviour needs, or, where the path"
-		" builds nothing, a virtual call that makes\nthe field lookups the"
-		" behaviour needs before it can let the event go on. Shell\nchord: against"
-		" the click chord; trace: against the 1k trace; frame: an evdev\nframe"
-		" through the whole Linux frontend, against the filter alone on its"
-		" event.\nTargets: ratio <= %.1f; nothing built: within %.0f ns of the"
+		" column says,\nin a virtual call as the input server makes one: the"
+		" same events built and\nappended through the same layer, with every"
+		" clock read the behaviour needs,\nthe field lookups it needs before it"
+		" can build or let the event go on, and for\na chord the match of its"
+		" command's keyword. Shell chord: against the click\nchord; trace:"
+		" against the 1k trace; frame: an evdev frame through the whole\nLinux"
+		" frontend, against the filter alone on its event.\nTargets: ratio <= %.1f; nothing built: within %.0f ns of the"
 		" floor and no\nallocation; allocations <= events built; shell chord"
 		" under %.0f us, its slowest\ncall under %.0f us.\n", kRatioTarget,
 		kNothingMargin, kShellTarget / 1000, kShellSlowestTarget / 1000);

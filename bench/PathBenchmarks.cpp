@@ -6,12 +6,12 @@
  * the work the behaviour itself demands, building and appending exactly the
  * events the path builds through the same message and list classes and
  * reading the clock as often as the behaviour must (every event's "when",
- * and a click's window), or for a path that builds nothing a virtual call
- * that looks up the fields the path must read before it can let the event
- * go on (none for some), and for some a path that builds, the lookups it
- * needs before it can build. One iteration is one incoming event; a path that changes the
- * filter's state resets the few fields it touched before each event, and its
- * floor makes the same stores.
+ * and a click's window), through a virtual call as the input server makes
+ * one; it looks up the fields the path must read before it can build or let
+ * the event go on (none for some), and a chord's floor matches the keyword
+ * of its command. One iteration is one incoming event; a path that
+ * changes the filter's state resets the few fields it touched before each
+ * event, and its floor makes the same stores.
  */
 
 
@@ -103,12 +103,45 @@ LookUpPoint(const BMessage& event, const char* name)
 }
 
 
+inline void
+LookUpFloat(const BMessage& event, const char* name)
+{
+	float value;
+	event.FindFloat(name, &value);
+	benchmark::DoNotOptimize(value);
+}
+
+
+// What a press needs to be a chord with a command: its point, its buttons
+// and, for the command's events, its modifiers.
+inline void
+LookUpPress(const BMessage& event, bool modifiers)
+{
+	LookUpPoint(event, "where");
+	LookUpInt32(event, "buttons");
+	if (modifiers)
+		LookUpInt32(event, "modifiers");
+}
+
+
+// The match of a chord's command against its keyword, as a prefix.
+inline void
+MatchKeyword(const char* command, const char* keyword)
+{
+	benchmark::DoNotOptimize(strncmp(command, keyword, strlen(keyword)));
+}
+
+
+// A path's floor as a filter, called as the input server calls one: the
+// lookups the path needs, and the events it builds.
 template<class Path>
-class LookupFilter : public BInputServerFilter {
+class FloorFilter : public BInputServerFilter {
 public:
-	virtual	filter_result		Filter(BMessage* message, BList*)
+	virtual	filter_result		Filter(BMessage* message, BList* outList)
 	{
 		Path::Lookups(*message);
+		if (Path::kBuilds)
+			Path::Floor(outList);
 		return B_DISPATCH_MESSAGE;
 	}
 };
@@ -140,7 +173,11 @@ struct ModifierChange {
 
 struct WheelRescaled {
 	static const bool kBuilds = true;
-	static void Lookups(const BMessage&) {}
+	static void Lookups(const BMessage& event)
+	{
+		LookUpFloat(event, "be:wheel_delta_x");
+		LookUpFloat(event, "be:wheel_delta_y");
+	}
 	static void Setup() {}
 	static BMessage Input() { return WheelEvent(0, 3); }
 	static void Prepare() {}
@@ -193,7 +230,11 @@ struct MotionBelowThreshold {
 
 struct DragScroll {
 	static const bool kBuilds = true;
-	static void Lookups(const BMessage&) {}
+	static void Lookups(const BMessage& event)
+	{
+		LookUpInt32(event, "buttons");
+		LookUpPoint(event, "where");
+	}
 	static void Setup() { gState.mousedown = kPressPoint; }
 	static BMessage Input()
 	{
@@ -207,7 +248,11 @@ struct DragScroll {
 
 struct ChordClick {
 	static const bool kBuilds = true;
-	static void Lookups(const BMessage&) {}
+	static void Lookups(const BMessage& event)
+	{
+		LookUpPress(event, true);
+		MatchKeyword(gSettings.cmd[0], "PRIMARY_MOUSE_BUTTON");
+	}
 	static void Setup() {}
 	static BMessage Input()
 		{ return MouseEvent(B_MOUSE_DOWN, B_PRIMARY_MOUSE_BUTTON, kPressPoint); }
@@ -222,7 +267,11 @@ struct ChordClick {
 
 struct ChordDoubleClick {
 	static const bool kBuilds = true;
-	static void Lookups(const BMessage&) {}
+	static void Lookups(const BMessage& event)
+	{
+		LookUpPress(event, true);
+		MatchKeyword(gSettings.cmd[0], "PRIMARY_MOUSE_BUTTON_DOUBLE");
+	}
 	static void Setup() { SetCommand(0, "PRIMARY_MOUSE_BUTTON_DOUBLE"); }
 	static BMessage Input()
 		{ return MouseEvent(B_MOUSE_DOWN, B_PRIMARY_MOUSE_BUTTON, kPressPoint); }
@@ -257,7 +306,11 @@ struct SwallowedPress {
 
 struct KeyStrokeChord {
 	static const bool kBuilds = true;
-	static void Lookups(const BMessage&) {}
+	static void Lookups(const BMessage& event)
+	{
+		LookUpPress(event, true);
+		MatchKeyword(gSettings.cmd[0], "KEY_");
+	}
 	static void Setup() { SetCommand(0, "KEY_CONTROL__38_99_1_99_c"); }
 	static BMessage Input()
 		{ return MouseEvent(B_MOUSE_DOWN, B_PRIMARY_MOUSE_BUTTON, kPressPoint); }
@@ -292,9 +345,8 @@ struct ClipboardChord {
 	// its command is one keyword.
 	static void Lookups(const BMessage& event)
 	{
-		LookUpPoint(event, "where");
-		LookUpInt32(event, "buttons");
-		benchmark::DoNotOptimize(strcmp(gSettings.cmd[0], "SYSMSG_COPY"));
+		LookUpPress(event, false);
+		MatchKeyword(gSettings.cmd[0], "SYSMSG_COPY");
 	}
 	static void Setup() { SetCommand(0, "SYSMSG_COPY"); }
 	static BMessage Input()
@@ -307,7 +359,12 @@ struct ClipboardChord {
 
 struct VirtualRelease {
 	static const bool kBuilds = true;
-	static void Lookups(const BMessage&) {}
+	static void Lookups(const BMessage& event)
+	{
+		LookUpInt32(event, "buttons");
+		LookUpPoint(event, "where");
+		LookUpInt32(event, "modifiers");
+	}
 	static void Setup() { gState.mousedown = kPressPoint; }
 	static BMessage Input()
 		{ return MouseEvent(B_MOUSE_UP, 0, kPressPoint); }
@@ -416,7 +473,7 @@ BM_Floor(benchmark::State& state)
 	SettingsScope scope;
 	Path::Setup();
 	BMessage input = Path::Input();
-	BInputServerFilter* filter = new LookupFilter<Path>;
+	BInputServerFilter* filter = new FloorFilter<Path>;
 	benchmark::DoNotOptimize(filter);
 
 	BList outList;
@@ -424,14 +481,8 @@ BM_Floor(benchmark::State& state)
 	uint64 allocations = AllocationCount();
 	for (auto _ : state) {
 		Path::Prepare();
-		if (Path::kBuilds) {
-			Path::Lookups(input);
-			Path::Floor(&outList);
-		}
-		else {
-			filter_result result = filter->Filter(&input, &outList);
-			benchmark::DoNotOptimize(result);
-		}
+		filter_result result = filter->Filter(&input, &outList);
+		benchmark::DoNotOptimize(result);
 		built += DrainList(outList);
 	}
 	ReportCounters(state, AllocationCount() - allocations, built);
@@ -467,7 +518,7 @@ RegisterPathBenchmarks(std::vector<TableRow>& rows)
 	Register<KeyPress>(rows, "key_press", "key press (passes on)", kEmptyCall);
 	Register<ModifierChange>(rows, "modifiers", "modifier change", kOneLookup);
 	Register<WheelRescaled>(rows, "wheel_rescaled", "wheel, rescaled",
-		"1 event of 3 fields, 1 clock read");
+		"1 event of 3 fields, 1 clock read, 2 field lookups");
 	Register<WheelUnchanged>(rows, "wheel_unchanged", "wheel, passes on",
 		kEmptyCall);
 	Register<MotionPlain>(rows, "motion_plain", "motion, no button held",
@@ -475,19 +526,20 @@ RegisterPathBenchmarks(std::vector<TableRow>& rows)
 	Register<MotionBelowThreshold>(rows, "motion_below",
 		"motion below threshold", kTwoLookups);
 	Register<DragScroll>(rows, "drag_scroll", "drag-scroll motion",
-		"1 event of 3 fields, 1 clock read");
+		"1 event of 3 fields, 1 clock read, 2 field lookups");
 	Register<ChordClick>(rows, "chord_click", "chord press, click",
-		"1 event of 5 fields, 3 clock reads");
+		"1 event of 5 fields, 3 clock reads, 3 field lookups, 1 keyword");
 	Register<ChordDoubleClick>(rows, "chord_double", "chord press, double",
-		"3 events, 5 clock reads");
+		"3 events, 5 clock reads, 3 field lookups, 1 keyword");
 	Register<SwallowedPress>(rows, "swallowed_press", "swallowed press",
 		kTwoLookups);
 	Register<KeyStrokeChord>(rows, "key_stroke", "key-stroke chord",
-		"4 events, 4 clock reads");
+		"4 events, 4 clock reads, 3 field lookups, 1 keyword");
 	Register<ClipboardChord>(rows, "clipboard", "clipboard chord",
 		"1 event of 2 fields, 1 clock read, 2 field lookups, 1 keyword");
 	Register<VirtualRelease>(rows, "virtual_release",
-		"release of virtual button", "1 event of 4 fields, 1 clock read");
+		"release of virtual button",
+		"1 event of 4 fields, 1 clock read, 3 field lookups");
 	Register<DroppedRelease>(rows, "dropped_release", "release, dropped",
 		kOneLookup);
 }

@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release, runs them and prints the table of every
 # event path's cost against its floor. Usage: bench/run.sh [build-dir]
-# [benchmark options...]; BENCH_CPU picks the processor to run on.
+# [benchmark options...]; BENCH_CPU picks the processor to run on, and
+# BENCH_HAIKU_MESSAGE=1 builds them against Haiku's own BMessage, BList and
+# BPoint (-DTANDEMIX_HAIKU_MESSAGE=ON, default build-dir
+# /tmp/build-bench-haiku-message) instead of the stand-in's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=${1:-/tmp/build-bench}
+options=()
+defaultBuild=/tmp/build-bench
+if [ "${BENCH_HAIKU_MESSAGE:-0}" = 1 ]; then
+	options+=(-DTANDEMIX_HAIKU_MESSAGE=ON)
+	defaultBuild=/tmp/build-bench-haiku-message
+fi
+build=${1:-$defaultBuild}
 shift || true
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTANDEMIX_WERROR=ON \
-	-DTANDEMIX_BUILD_BENCH=ON >"$build.configure.log" 2>&1 \
+	-DTANDEMIX_BUILD_BENCH=ON "${options[@]}" >"$build.configure.log" 2>&1 \
 	|| { cat "$build.configure.log"; exit 1; }
 jobs=$(nproc)
 [ "$jobs" -gt 6 ] && jobs=6

@@ -32,7 +32,8 @@ MouseSession::MouseSession(Profile profile, int64_t interval,
 	EventStream(seed, kStreamStart),
 	fProfile(profile),
 	fInterval(interval > 0 ? interval : 1000),
-	fContinuous(continuous || profile == kMotionOnly),
+	fContinuous(continuous || profile == kMotionOnly
+		|| profile == kWheelOnly || profile == kDragOnly),
 	fTremorSign(1)
 {
 }
@@ -51,6 +52,12 @@ MouseSession::_Plan()
 			break;
 		case kPlain:
 			_PlanPlain();
+			break;
+		case kWheelOnly:
+			_PlanWheel();
+			break;
+		case kDragOnly:
+			_PlanDrag();
 			break;
 	}
 }
@@ -204,6 +211,32 @@ MouseSession::_PlanPlain()
 }
 
 
+// A run of notches one way, then the other, with no pause between them.
+void
+MouseSession::_PlanWheel()
+{
+	_Began("wheel, notched hi-res");
+	int32_t direction = fRandom.Sign();
+	for (int64_t i = fRandom.Between(20, 200); i > 0; i--) {
+		_Add(EV_REL, REL_WHEEL_HI_RES, 120 * direction);
+		_Add(EV_REL, REL_WHEEL, direction);
+		_EndFrame();
+		fTime += fInterval;
+	}
+}
+
+
+// The middle button down, a long movement with it, the button up.
+void
+MouseSession::_PlanDrag()
+{
+	_Began("middle-button drag");
+	_Button(BTN_MIDDLE, 1);
+	_RandomMove(500, 3000);
+	_Button(BTN_MIDDLE, 0);
+}
+
+
 /*!	A movement by \a distance counts in the direction \a angle, with the
 	bell-shaped speed of a hand (minimum jerk), and a little wobble.
 */
@@ -217,7 +250,7 @@ MouseSession::_Move(int64_t duration, double distance, double angle)
 	double totalY = distance * sin(angle);
 	int64_t sentX = 0;
 	int64_t sentY = 0;
-	bool bothAxes = fProfile == kMotionOnly;
+	bool bothAxes = fProfile == kMotionOnly || fProfile == kDragOnly;
 
 	for (int64_t i = 1; i <= steps; i++) {
 		double s = (double)i / (double)steps;

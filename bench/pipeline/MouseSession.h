@@ -25,10 +25,17 @@ public:
 					// what a day of use looks like: mostly motion, some
 					// wheel, clicks, a few double clicks, selections,
 					// middle-button drags and chords (paste, copy)
-				kPlain
+				kPlain,
 					// motion, wheel and single clicks far apart: nothing
 					// that a filter answers with events of its own spaced
 					// out in time
+				kWheelOnly,
+					// a notched hi-res wheel turned all the time, a notch
+					// a frame: REL_WHEEL_HI_RES, REL_WHEEL, SYN_REPORT
+				kDragOnly
+					// the middle button held for long movements, both axes
+					// in every frame (drag scrolling), let go and pressed
+					// again between them
 			};
 
 								MouseSession(Profile profile,
@@ -47,6 +54,8 @@ protected:
 private:
 			void				_PlanSession();
 			void				_PlanPlain();
+			void				_PlanWheel();
+			void				_PlanDrag();
 
 			void				_Move(int64_t duration, double distance,
 									double angle);

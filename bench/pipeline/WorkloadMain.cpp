@@ -33,7 +33,9 @@ static const char* const kDescription =
 	"Writes a workload of the pipeline benchmark as raw input_event "
 	"records: motion (a 1000 Hz mouse moving all the time, REL_X, REL_Y and "
 	"SYN_REPORT in every frame), session (a 1000 Hz mouse in a day's use: "
-	"mostly motion, some wheel, clicks, drags and chords), plain (motion, "
+	"mostly motion, some wheel, clicks, drags and chords), wheel (a notched "
+	"hi-res wheel turned all the time, a notch a frame), drag (the middle "
+	"button held for long movements: drag scrolling), plain (motion, "
 	"wheel and single clicks only), keyboard (typing with Control and "
 	"Shift), or marker (the frame that ends a run through mux). The same "
 	"options always write the same records. Prints what it wrote, a "
@@ -51,6 +53,14 @@ MakeStream(const std::string& kind, uint64_t seed)
 		return std::unique_ptr<EventStream>(new MouseSession(
 			MouseSession::kSession, 1000, false, seed));
 	}
+	if (kind == "wheel") {
+		return std::unique_ptr<EventStream>(new MouseSession(
+			MouseSession::kWheelOnly, 1000, true, seed));
+	}
+	if (kind == "drag") {
+		return std::unique_ptr<EventStream>(new MouseSession(
+			MouseSession::kDragOnly, 1000, true, seed));
+	}
 	if (kind == "plain") {
 		return std::unique_ptr<EventStream>(new MouseSession(
 			MouseSession::kPlain, 1000, false, seed));
@@ -67,10 +77,11 @@ main(int argc, char** argv)
 	std::string path;
 	uint64_t records = 3000000;
 	uint64_t seed = 13;
-	app.add_option("kind", kind, "motion, session, plain, keyboard or marker")
+	app.add_option("kind", kind, "motion, session, wheel, drag, plain, "
+		"keyboard or marker")
 		->required()
-		->check(CLI::IsMember({ "motion", "session", "plain", "keyboard",
-			"marker" }));
+		->check(CLI::IsMember({ "motion", "session", "wheel", "drag", "plain",
+			"keyboard", "marker" }));
 	app.add_option("-o,--output", path, "The file to write")->required();
 	app.add_option("-n,--records", records, "At least this many records; "
 		"the stream ends at the first frame after them with nothing held "

@@ -100,6 +100,12 @@ for program in tandemix-evdev tandemix-evconv tandemix-replay; do
 	dynamic=$(readelf -d "$path")
 	sections=$(readelf -SW "$path")
 	! grep -qE 'RPATH|RUNPATH' <<<"$dynamic" || fail "$program has an RPATH"
+	# udevmon starts tandemix-evdev for every device: it has the C++
+	# runtime linked in, and the loader brings in only the C libraries.
+	if [ "$program" = tandemix-evdev ]; then
+		! grep -qE 'NEEDED.*(libstdc\+\+|libgcc_s)' <<<"$dynamic" \
+			|| fail "$program loads the C++ runtime at start"
+	fi
 	! grep -qE '\.symtab|\.debug_' <<<"$sections" \
 		|| fail "$program is not stripped"
 	version=$("$path" --version)

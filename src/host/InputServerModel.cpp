@@ -244,8 +244,10 @@ InputServerModel::_PrepareEvent(BMessage* event) const
 			int32 y;
 			float absoluteX;
 			float absoluteY;
-			if (event->FindInt32("x", &x) == B_OK
-				&& event->FindInt32("y", &y) == B_OK) {
+			// How "x" failed to be an int32 tells whether it can be a float:
+			// most events a filter makes have none, and are looked up once.
+			status_t xStatus = event->FindInt32("x", &x);
+			if (xStatus == B_OK && event->FindInt32("y", &y) == B_OK) {
 				where = _MotionTarget(x, y);
 				event->RemoveName("x");
 				event->RemoveName("y");
@@ -253,7 +255,8 @@ InputServerModel::_PrepareEvent(BMessage* event) const
 				event->AddInt32("be:delta_y", y);
 				relativeMotion = event->what == B_MOUSE_MOVED;
 			} else {
-				if (event->FindFloat("x", &absoluteX) == B_OK
+				if (xStatus == B_BAD_TYPE
+					&& event->FindFloat("x", &absoluteX) == B_OK
 					&& event->FindFloat("y", &absoluteY) == B_OK) {
 					// A position on the screen from 0 to 1, as tablets give
 					// it.

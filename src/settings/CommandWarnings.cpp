@@ -242,7 +242,7 @@ CommandWarning(const char* command)
 				kVirtualButtons[button].doubleKeyword)
 			&& text.size() > length && clicks <= 0) {
 			const char* doubleKeyword = kVirtualButtons[button].doubleKeyword;
-			if (EditDistanceIgnoringCase(text, doubleKeyword) <= 2) {
+			if (IsWithinEditDistance(text, doubleKeyword, 2)) {
 				return "looks like a misspelt " + std::string(doubleKeyword)
 					+ "; as written it is " + keyword + " with no click";
 			}
@@ -315,7 +315,7 @@ CommandWarning(const char* command)
 			|| isspace((unsigned char)head.back())))
 		head.pop_back();
 	for (const std::string& keyword : Keywords()) {
-		if (EditDistanceIgnoringCase(head, keyword) <= 2)
+		if (IsWithinEditDistance(head, keyword, 2))
 			return "looks like a misspelt " + keyword + kNote;
 	}
 

@@ -45,3 +45,15 @@ EditDistanceIgnoringCase(const std::string& a, const std::string& b)
 	}
 	return at(rows - 1, columns - 1);
 }
+
+
+bool
+IsWithinEditDistance(const std::string& a, const std::string& b, int limit)
+{
+	// Every step changes the length by at most one.
+	size_t longer = std::max(a.size(), b.size());
+	size_t shorter = std::min(a.size(), b.size());
+	if (limit < 0 || longer - shorter > (size_t)limit)
+		return false;
+	return EditDistanceIgnoringCase(a, b) <= limit;
+}

@@ -189,7 +189,7 @@ UnknownField(const std::string& name)
 	if (name.size() <= longest + 2) {
 		for (int32 i = 0; i < kSettingFieldCount; i++) {
 			const char* field = kSettingFields[i].name;
-			if (EditDistanceIgnoringCase(name, field) <= 2)
+			if (IsWithinEditDistance(name, field, 2))
 				return message + " (did you mean \"" + field + "\"?)";
 		}
 	}

@@ -8,9 +8,10 @@
  * every event afresh, take the same random device events under filters that
  * do everything a filter may do to a motion event: leave it, replace or add
  * or remove fields, fail a write, empty and rebuild it, change its code,
- * skip it, or put other events in its place. After every event both must
- * hand on the same events, byte for byte, and have the same pointer,
- * modifiers and key states.
+ * skip it, or put other events in its place. The first side's messages take
+ * the stand-in BMessage's quicker ways, the second's none. After every
+ * event both must hand on the same events, field by field, by place and by
+ * name, and have the same pointer, modifiers and key states.
  */
 
 
@@ -25,6 +26,10 @@
 
 #include "MessageBytes.h"
 #include "ModelFixture.h"
+
+#ifndef TANDEMIX_HAIKU_MESSAGE
+#	include <PlatformHooks.h>
+#endif
 
 
 namespace {
@@ -104,15 +109,40 @@ public:
 };
 
 
+// While one lives, the stand-in BMessage takes its quicker ways or none.
+class Shortcuts {
+public:
+	explicit Shortcuts(bool enabled)
+	{
+#ifndef TANDEMIX_HAIKU_MESSAGE
+		set_message_shortcuts(enabled);
+#else
+		(void)enabled;
+#endif
+	}
+
+	~Shortcuts()
+	{
+#ifndef TANDEMIX_HAIKU_MESSAGE
+		set_message_shortcuts(true);
+#endif
+	}
+};
+
+
 // One model, its filter, the device's motion event kept from event to
-// event, and what the model handed on last.
+// event, and what the model handed on last. Its messages take the quicker
+// ways when it keeps the layout, and none when it does not.
 struct Side {
 	InputServerModel	model;
 	MotionFilter		filter;
 	BMessage			motion;
 	EventBatch			batch;
+	bool				shortcuts;
 
 	explicit Side(bool keepLayout)
+		:
+		shortcuts(keepLayout)
 	{
 		model.SetKeepsLayout(keepLayout);
 		model.AddFilter(&filter);
@@ -120,6 +150,7 @@ struct Side {
 
 	void Move(bigtime_t when, int32 buttons, int32 x, int32 y)
 	{
+		Shortcuts scope(shortcuts);
 		batch.MakeEmpty();
 		if (!model.PrepareAgain(&motion, when, buttons, x, y)) {
 			// As a mouse add-on sends it.
@@ -135,6 +166,7 @@ struct Side {
 
 	void Send(const BMessage& event)
 	{
+		Shortcuts scope(shortcuts);
 		batch.MakeEmpty();
 		BMessage copy(event);
 		model.Dispatch(&copy, &batch);
@@ -144,10 +176,11 @@ struct Side {
 
 	std::string Handed() const
 	{
+		Shortcuts scope(shortcuts);
 		std::string text;
 		for (int32 i = 0; i < batch.CountEvents(); i++) {
 			text += batch.IsIncoming(i) ? "incoming " : "made ";
-			text += MessageBytes(*batch.EventAt(i)) + "\n";
+			text += MessageFields(*batch.EventAt(i)) + "\n";
 		}
 		return text;
 	}

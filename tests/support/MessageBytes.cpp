@@ -46,3 +46,44 @@ MessageBytes(const BMessage& message)
 	}
 	return text + " }";
 }
+
+
+std::string
+MessageFields(const BMessage& message)
+{
+	std::string text = BytesText(&message.what, sizeof(message.what)) + " {";
+	char* name;
+	type_code type;
+	int32 count;
+	int32 index = 0;
+	for (; message.GetInfo(B_ANY_TYPE, index, &name, &type, &count) == B_OK;
+			index++) {
+		text += " ";
+		text += name;
+		text += ":" + BytesText(&type, sizeof(type)) + "=";
+
+		type_code typeByName = 0;
+		int32 countByName = -1;
+		if (message.GetInfo(name, &typeByName, &countByName) != B_OK
+			|| typeByName != type || countByName != count)
+			text += "[not so by name]";
+		for (int32 j = 0; j < count; j++) {
+			const void* data;
+			ssize_t size;
+			if (message.FindData(name, type, j, &data, &size) != B_OK)
+				text += "?";
+			else
+				text += BytesText(data, (size_t)size);
+			if (j + 1 < count)
+				text += ",";
+		}
+		const void* data;
+		ssize_t size;
+		if (message.FindData(name, type, count, &data, &size) == B_OK)
+			text += "[more by name]";
+	}
+	if (message.CountNames(B_ANY_TYPE) != index)
+		text += " [" + std::to_string(message.CountNames(B_ANY_TYPE))
+			+ " fields counted]";
+	return text + " }";
+}

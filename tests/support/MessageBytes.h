@@ -19,5 +19,11 @@ std::string BytesText(const void* data, size_t size);
 // same text are the same to everyone who reads them.
 std::string MessageBytes(const BMessage& message);
 
+// The same text, but each field read both ways, by its place and by its
+// name: a field whose name does not find it again, with the same type,
+// count and values, nor fails beyond its last value, is marked, as is a
+// message whose count of fields differs from those found by place.
+std::string MessageFields(const BMessage& message);
+
 
 #endif	// _MESSAGE_BYTES_H

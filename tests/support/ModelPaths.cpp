@@ -6,6 +6,10 @@
 
 #include "ModelPaths.h"
 
+#ifndef TANDEMIX_HAIKU_MESSAGE
+#	include <PlatformHooks.h>
+#endif
+
 #include <stdio.h>
 #include <string.h>
 
@@ -39,22 +43,22 @@ class StepLog : public InputServerObserver, public PipelineObserver {
 public:
 	virtual void WillFilter(const BMessage* event)
 	{
-		fSteps.push_back("filter sees " + MessageBytes(*event));
+		fSteps.push_back("filter sees " + MessageFields(*event));
 	}
 
 	virtual void Filtered(const BMessage* event, filter_result result,
 		const BList* added)
 	{
-		std::string step = "filter made " + MessageBytes(*event)
+		std::string step = "filter made " + MessageFields(*event)
 			+ " result " + std::to_string((int)result);
 		for (int32 i = 0; i < added->CountItems(); i++)
-			step += " added " + MessageBytes(*(BMessage*)added->ItemAt(i));
+			step += " added " + MessageFields(*(BMessage*)added->ItemAt(i));
 		fSteps.push_back(step);
 	}
 
 	virtual void HandedOn(const BMessage* event)
 	{
-		fSteps.push_back("handed on " + MessageBytes(*event));
+		fSteps.push_back("handed on " + MessageFields(*event));
 	}
 
 	virtual void FrameHandled(const InputRecord* in, size_t inCount,
@@ -85,6 +89,27 @@ ModelState(InputServerModel& model)
 }
 
 
+// The stand-in BMessage takes its quicker ways, or none, while one lives.
+class MessageShortcuts {
+public:
+	explicit MessageShortcuts(bool enabled)
+	{
+#ifndef TANDEMIX_HAIKU_MESSAGE
+		set_message_shortcuts(enabled);
+#else
+		(void)enabled;
+#endif
+	}
+
+	~MessageShortcuts()
+	{
+#ifndef TANDEMIX_HAIKU_MESSAGE
+		set_message_shortcuts(true);
+#endif
+	}
+};
+
+
 std::vector<std::string>
 Run(const std::vector<InputRecord>& records,
 	const std::vector<SettingsChange>& changes,
@@ -92,6 +117,7 @@ Run(const std::vector<InputRecord>& records,
 	const std::function<std::string()>& handedOver, bool keepLayout,
 	int64* preparedAgain)
 {
+	MessageShortcuts shortcuts(keepLayout);
 	StepLog log;
 	OutputQueue queue;
 	Pipeline pipeline(&queue);

@@ -37,11 +37,13 @@ struct PathComparison {
 
 /*!	Sends \a records through the frontend's pipeline twice, from the settings
 	and filter state as they are, once with the input server model keeping
-	the prepared layout of motion between frames and once preparing every
-	event afresh, and compares, step by step: every message the filter is
-	about to see and what it made of it, field by field with every value's
-	bytes, and what it added; every event handed on; the pointer, the
-	modifiers and the key states after each record; the records sent for
+	the prepared layout of motion between frames and the stand-in BMessage
+	taking its quicker ways, and once with neither, preparing every event
+	afresh and building every message the general way, and compares, step
+	by step: every message the filter is about to see and what it made of
+	it, and every message it added, field by field, by place and by name,
+	with every value's bytes (MessageFields()); every event handed on; the
+	pointer, the modifiers and the key states after each record; the records sent for
 	each record and the gaps between them; and, given \a handedOver, which
 	says what shell commands the program's runner was handed since it was
 	asked last (nothing: an empty string), those.

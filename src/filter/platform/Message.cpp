@@ -27,6 +27,7 @@
 #include <Message.h>
 #include <PlatformHooks.h>
 
+#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -94,47 +95,60 @@ set_next(char* arena, uint32 offset, uint32 next)
 	memcpy(arena + offset + offsetof(value_header, next), &next, sizeof(next));
 }
 
-/*!	The first 8 bytes of a name whose length is not known yet, up to its end
-	and never past it, NUL and zeros after its end, as they lie in memory;
-	\a _shortLength receives the name's length when it is below 8, else 8.
-	Every lookup starts here, so the bytes are taken one by one, unrolled,
-	into a register: stored byte by byte and read back as a whole, they
-	would wait for the stores to drain.
+/*!	The bytes of \a word that lie in memory before byte \a count, the
+	others cleared.
 */
 inline uint64
-query_name_head(const char* name, size_t* _shortLength = NULL)
+keep_bytes(uint64 word, uint32 count)
+{
+	if (count == 0)
+		return 0;
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+	return word & ~(uint64)0 << (64 - 8 * count);
+#else
+	return count >= 8 ? word : word & (((uint64)1 << (8 * count)) - 1);
+#endif
+}
+
+
+/*!	The high bit of each byte of \a word that is zero, and nothing else:
+	exact for every byte, unlike the quicker test that may also mark bytes
+	after a zero.
+*/
+inline uint64
+zero_bytes(uint64 word)
+{
+	const uint64 kLow7 = 0x7f7f7f7f7f7f7f7fULL;
+	return ~(((word & kLow7) + kLow7) | word | kLow7);
+}
+
+
+// The place in memory order of the first byte that zero_bytes() marked.
+inline uint32
+first_marked(uint64 marks)
 {
 #if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-#	define HEAD_BYTE(i) ((uint64)(uint8)name[i] << (8 * (7 - (i))))
+	return (uint32)__builtin_clzll(marks) / 8;
 #else
-#	define HEAD_BYTE(i) ((uint64)(uint8)name[i] << (8 * (i)))
+	return (uint32)__builtin_ctzll(marks) / 8;
 #endif
-#	define TAKE_BYTE(i) \
-		if (name[i] == '\0') { \
-			length = i; \
-			goto done; \
-		} \
-		head |= HEAD_BYTE(i);
-
-	uint64 head = 0;
-	size_t length = sizeof(head);
-	TAKE_BYTE(0)
-	TAKE_BYTE(1)
-	TAKE_BYTE(2)
-	TAKE_BYTE(3)
-	TAKE_BYTE(4)
-	TAKE_BYTE(5)
-	TAKE_BYTE(6)
-	TAKE_BYTE(7)
-
-done:
-	if (_shortLength != NULL)
-		*_shortLength = length;
-	return head;
-
-#	undef TAKE_BYTE
-#	undef HEAD_BYTE
 }
+
+
+std::atomic<bool> gShortcuts(true);
+	// whether messages take their quicker ways (set_message_shortcuts())
+
+const uintptr_t kPageSize = 4096;
+	// the smallest page of the hosts the layer runs on
+
+
+inline bool
+shortcuts()
+{
+	return gShortcuts.load(std::memory_order_relaxed);
+}
+
+
 
 
 /*!	Field names are short, so comparing them byte by byte in place costs less
@@ -207,6 +221,89 @@ read_value(const char* data)
 }
 
 
+// The sanitizers check what is done with a message's storage after it is
+// deleted only while nothing keeps it for the next one.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#	define KEEPS_DELETED_MESSAGES 0
+#elif defined(__has_feature)
+#	if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) \
+		|| __has_feature(memory_sanitizer)
+#		define KEEPS_DELETED_MESSAGES 0
+#	endif
+#endif
+#ifndef KEEPS_DELETED_MESSAGES
+#	define KEEPS_DELETED_MESSAGES 1
+#endif
+
+
+#if KEEPS_DELETED_MESSAGES
+
+/*!	The storage of the last messages a thread deleted, for the next ones it
+	makes, as Haiku's BMessage keeps a cache of its own: an event made and
+	deleted for every frame then takes no allocation. Plain thread-local
+	data, which costs nothing to reach (a thread_local object with a
+	destructor is reached through a call); what a thread keeps is freed
+	when it ends, by a thread-specific key set when it first keeps one.
+	Nothing is kept while the thread is ending, after that.
+*/
+struct deleted_messages {
+	static const int32 kCapacity = 16;
+
+	void*	blocks[kCapacity];
+	int32	count;
+	bool	registered;
+	bool	closed;
+};
+
+__thread deleted_messages tDeletedMessages;
+pthread_key_t sDeletedMessagesKey;
+pthread_once_t sDeletedMessagesOnce = PTHREAD_ONCE_INIT;
+
+
+void
+free_deleted_messages(void* cache)
+{
+	deleted_messages* deleted = (deleted_messages*)cache;
+	for (int32 i = 0; i < deleted->count; i++)
+		::operator delete(deleted->blocks[i]);
+	deleted->count = 0;
+	deleted->closed = true;
+}
+
+
+void
+make_deleted_messages_key()
+{
+	pthread_key_create(&sDeletedMessagesKey, &free_deleted_messages);
+}
+
+
+inline void*
+take_deleted_message()
+{
+	deleted_messages& deleted = tDeletedMessages;
+	return deleted.count > 0 ? deleted.blocks[--deleted.count] : NULL;
+}
+
+
+inline bool
+keep_deleted_message(void* block)
+{
+	deleted_messages& deleted = tDeletedMessages;
+	if (deleted.count == deleted_messages::kCapacity || deleted.closed)
+		return false;
+	if (!deleted.registered) {
+		pthread_once(&sDeletedMessagesOnce, &make_deleted_messages_key);
+		if (pthread_setspecific(sDeletedMessagesKey, &deleted) != 0)
+			return false;
+		deleted.registered = true;
+	}
+	deleted.blocks[deleted.count++] = block;
+	return true;
+}
+
+#endif	// KEEPS_DELETED_MESSAGES
+
 // A message's serial: the number of its thread, counted from 1 as threads
 // make their first message, in the bits above kSerialBits, and below them
 // how many messages the thread made before it.
@@ -228,11 +325,95 @@ BMessage::_NextSerial()
 }
 
 
+/*!	Reads the first 16 bytes of \a name byte by byte, never past its end,
+	each into its place in a register: the way every lookup takes when the
+	quicker one of _ReadName() may not, and one that the compiler works out
+	as it builds for a name it knows, as nearly all are.
+*/
+inline BMessage::name_key
+BMessage::_ReadNameBytes(const char* name)
+{
+	uint64 words[2] = { 0, 0 };
+	for (uint32 i = 0; i < kKeyLength; i++) {
+		uint64 byte = (uint8)name[i];
+		if (byte == 0)
+			break;
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+		words[i / 8] |= byte << (8 * (7 - i % 8));
+#else
+		words[i / 8] |= byte << (8 * (i % 8));
+#endif
+	}
+	return name_key{ words[0], words[1] };
+}
+
+
+/*!	Reads the first 16 bytes of \a name a word at a time: every lookup and
+	every field added starts here. A word may hold bytes past the name's
+	end, which are cleared; it is never read across the end of the page of
+	the name's first byte, and a page is readable all through once one of
+	its bytes is, so no read can fault. The sanitizers would take those
+	bytes for a read out of bounds, so this function is left out of their
+	checks. A name the compiler knows, it reads as it builds.
+*/
+__attribute__((no_sanitize("address", "thread"))) inline BMessage::name_key
+BMessage::_ReadName(const char* name)
+{
+	if (__builtin_constant_p(name[0])
+		|| ((uintptr_t)name & (kPageSize - 1)) > kPageSize - kKeyLength
+		|| !shortcuts())
+		return _ReadNameBytes(name);
+
+	uint64 head;
+	__builtin_memcpy(&head, name, sizeof(head));
+	uint64 marks = zero_bytes(head);
+	if (marks != 0)
+		return name_key{ keep_bytes(head, first_marked(marks)), 0 };
+
+	uint64 next;
+	__builtin_memcpy(&next, name + sizeof(head), sizeof(next));
+	marks = zero_bytes(next);
+	if (marks != 0)
+		next = keep_bytes(next, first_marked(marks));
+	return name_key{ head, next };
+}
+
+
+// Whether the name of \a key has 16 characters or more.
+inline bool
+BMessage::_IsLong(const name_key& key)
+{
+	// Its 16th byte is the last of the second word, in memory order.
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+	return (key.next & 0xff) != 0;
+#else
+	return (key.next >> 56) != 0;
+#endif
+}
+
+
+// The length of the name of \a key, which has fewer than 16 characters.
+inline uint32
+BMessage::_ShortLength(const name_key& key)
+{
+	uint64 marks = zero_bytes(key.head);
+	if (marks != 0)
+		return first_marked(marks);
+	return sizeof(key.head) + first_marked(zero_bytes(key.next));
+}
+
+
 void*
 BMessage::operator new(size_t size)
 {
 	if (allocation_fails())
 		throw std::bad_alloc();
+#if KEEPS_DELETED_MESSAGES
+	if (size == sizeof(BMessage) && shortcuts()) {
+		if (void* block = take_deleted_message())
+			return block;
+	}
+#endif
 	return ::operator new(size);
 }
 
@@ -249,13 +430,26 @@ BMessage::operator new(size_t size, const std::nothrow_t& noThrow) noexcept
 {
 	if (allocation_fails())
 		return NULL;
+#if KEEPS_DELETED_MESSAGES
+	if (size == sizeof(BMessage) && shortcuts()) {
+		if (void* block = take_deleted_message())
+			return block;
+	}
+#endif
 	return ::operator new(size, noThrow);
 }
 
 
 void
-BMessage::operator delete(void* pointer, size_t)
+BMessage::operator delete(void* pointer, size_t size)
 {
+#if KEEPS_DELETED_MESSAGES
+	if (pointer != NULL && size == sizeof(BMessage) && shortcuts()
+		&& keep_deleted_message(pointer))
+		return;
+#else
+	(void)size;
+#endif
 	::operator delete(pointer);
 }
 
@@ -265,6 +459,13 @@ set_message_allocation_failure(int32 successes)
 {
 	gAllocationsLeft.store(successes < 0 ? -1 : successes,
 		std::memory_order_relaxed);
+}
+
+
+void
+set_message_shortcuts(bool enabled)
+{
+	gShortcuts.store(enabled, std::memory_order_relaxed);
 }
 
 
@@ -931,26 +1132,26 @@ BMessage::_CopyFrom(const BMessage& other)
 __attribute__((always_inline)) inline int32
 BMessage::_FindField(const char* name) const
 {
-	return _FindField(name, query_name_head(name));
+	return _FindField(name, _ReadName(name));
 }
 
 
 __attribute__((always_inline)) inline int32
-BMessage::_FindField(const char* name, uint64 head) const
+BMessage::_FindField(const char* name, const name_key& key) const
 {
-	// A head holds a name's first 8 bytes with zeros after its end, so heads
-	// that are equal mean equal names of up to 7 characters, and for a
-	// longer name that the other is as long: its tail is compared then.
+	// A record holds a name's first 16 bytes with zeros after its end, so
+	// equal words mean equal names of up to 15 characters, and for a longer
+	// name that the other is as long: its tail is compared then.
 	// A message of many fields scans none (fScannedFieldCount is 0) and
 	// uses its hash table; the test for that comes after the loop, off the
 	// path of every name found.
 	for (int32 i = 0; i < fScannedFieldCount; i++) {
 		const field_record& field = fFields[i];
-		if (head != field.nameHead)
+		if (key.head != field.nameHead || key.next != field.nameNext)
 			continue;
-		if (_NameLength(field) < sizeof(uint64)
-			|| names_equal(_NameAt(field.nameOffset) + sizeof(uint64),
-				name + sizeof(uint64)))
+		if (!_IsLong(key)
+			|| names_equal(_NameAt(field.nameOffset) + kKeyLength,
+				name + kKeyLength))
 			return i;
 	}
 	if (fFieldCount > kScannedFieldCount)
@@ -1018,13 +1219,90 @@ BMessage::_ValueAt(const field_record& field, int32 index) const
 }
 
 
-status_t
+/*!	Adds the field \a name, which the message does not have, with its one
+	value of at most kMaxInlineSize bytes in its record, as _AddValue() would,
+	when that takes none of its reservations, so that nothing moves, and the
+	name does not lie in the message's own storage: the way of nearly every
+	field of an event built. False, and nothing done, otherwise.
+*/
+__attribute__((always_inline)) inline bool
+BMessage::_AddSmallField(const char* name, const name_key& key,
+	type_code type, const void* data, uint32 size)
+{
+	static const uint32 kLongestName = 255;
+
+	if (size - 1 >= kMaxInlineSize || fFieldCount >= fFieldCapacity
+		|| fFieldCount >= kScannedFieldCount
+		|| (uintptr_t)name - (uintptr_t)fArena < fArenaCapacity
+		|| !shortcuts())
+		return false;
+
+	// A name of 16 characters or more is copied on as far as its end, where
+	// there is room for the longest the way takes.
+	bool isLong = _IsLong(key);
+	uint32 room = fArenaCapacity - fArenaSize;
+	if (room < (isLong ? kLongestName + 1 : kKeyLength))
+		return false;
+	char* arena = fArena + fArenaSize;
+	memcpy(arena, &key.head, sizeof(key.head));
+	memcpy(arena + sizeof(key.head), &key.next, sizeof(key.next));
+	uint32 nameLength;
+	if (isLong) {
+		nameLength = kKeyLength;
+		while ((arena[nameLength] = name[nameLength]) != '\0') {
+			if (++nameLength > kLongestName)
+				return false;
+		}
+	} else
+		nameLength = _ShortLength(key);
+
+	field_record& field = fFields[fFieldCount];
+	field.nameHead = key.head;
+	field.nameNext = key.next;
+	field.nameLength = nameLength | size << kNameLengthBits;
+	field.nameOffset = fArenaSize;
+	field.type = type;
+	field.count = 1;
+	field.firstValue = kNoValue;
+	field.lastValue = kNoValue;
+	copy_value(_InlineData(field), data, size);
+
+	fArenaSize += nameLength + 1;
+	fFieldCount++;
+	fScannedFieldCount = fFieldCount;
+	return true;
+}
+
+
+/*!	Every value added comes here, kept inline in every Add...() call: the
+	way of nearly every one, a new field of one small value, takes no call.
+*/
+__attribute__((always_inline)) inline status_t
 BMessage::_AddValue(const char* name, type_code type, const void* data,
 	uint32 size)
 {
 	fChangeCount++;
 	if (name == NULL || (data == NULL && size > 0))
 		return B_BAD_VALUE;
+
+	// The name is read once for both the search and a new field.
+	name_key key = _ReadName(name);
+	int32 fieldIndex = _FindField(name, key);
+	if (fieldIndex < 0 && _AddSmallField(name, key, type, data, size))
+		return B_OK;
+	return _AddToField(name, key, fieldIndex, type, data, size);
+}
+
+
+/*!	The rest of _AddValue(): adds the value to the field at \a fieldIndex, or
+	to a new one when that is negative, \a key being the name read.
+*/
+status_t
+BMessage::_AddToField(const char* name, const name_key& key,
+	int32 fieldIndex, type_code type, const void* data, uint32 size)
+{
+	if (fieldIndex >= 0 && fFields[fieldIndex].type != type)
+		return B_BAD_TYPE;
 
 	if (_Owns(name) || _Owns(data)) {
 		// The arguments come from this message, whose storage may move while
@@ -1041,23 +1319,15 @@ BMessage::_AddValue(const char* name, type_code type, const void* data,
 		return status;
 	}
 
-	// The name is read once for both the search and a new field.
-	size_t shortLength;
-	uint64 head = query_name_head(name, &shortLength);
-	int32 fieldIndex = _FindField(name, head);
-	if (fieldIndex >= 0 && fFields[fieldIndex].type != type)
-		return B_BAD_TYPE;
-
 	size_t nameLength = 0;
 	uint32 directoryGrowth = 0;
 	uint32 spill = 0;
 	if (fieldIndex < 0) {
-		nameLength = (shortLength < sizeof(head) ? shortLength
-			: sizeof(head) + name_length(name + sizeof(head))) + 1;
+		nameLength = (_IsLong(key)
+			? kKeyLength + name_length(name + kKeyLength)
+			: _ShortLength(key)) + 1;
 		if (nameLength > 1u << kNameLengthBits)
 			return B_BAD_VALUE;
-		// The reservations that nearly always find room are tested here, on
-		// the path of every event built, before a call.
 		if (fFieldCount == fFieldCapacity && _ReserveField() != B_OK)
 			return B_NO_MEMORY;
 		if (fFieldCount + 1 > kScannedFieldCount
@@ -1069,11 +1339,11 @@ BMessage::_AddValue(const char* name, type_code type, const void* data,
 	} else if (fFields[fieldIndex].count >= kWalkedValueCount)
 		directoryGrowth = _DirectoryGrowth(fFields[fieldIndex]);
 
-	// A short name is written as its head, all 8 bytes of it. The one small
-	// value of a new field goes into its record.
+	// A name shorter than its record's words is written as them, all 16
+	// bytes. The one small value of a new field goes into its record.
 	bool inlineValue = fieldIndex < 0 && size > 0 && size <= kMaxInlineSize;
-	uint32 nameRoom = nameLength > 0 && nameLength < sizeof(head)
-		? sizeof(head) : (uint32)nameLength;
+	uint32 nameRoom = nameLength > 0 && nameLength < kKeyLength
+		? kKeyLength : (uint32)nameLength;
 	uint32 needed = nameRoom + spill + (inlineValue ? 0
 		: kValueAlignment - 1 + sizeof(value_header) + size);
 	if (size > kMaxArenaSize || needed > kMaxArenaSize - directoryGrowth)
@@ -1084,16 +1354,19 @@ BMessage::_AddValue(const char* name, type_code type, const void* data,
 
 	if (fieldIndex < 0) {
 		field_record& field = fFields[fFieldCount];
-		field.nameHead = head;
+		field.nameHead = key.head;
+		field.nameNext = key.next;
 		field.nameLength = (uint32)nameLength - 1;
 		field.nameOffset = fArenaSize;
 		field.type = type;
 		field.count = 0;
 		field.firstValue = kNoValue;
 		field.lastValue = kNoValue;
-		if (nameRoom == sizeof(head))
-			memcpy(fArena + fArenaSize, &head, sizeof(head));
-		else
+		if (nameRoom == kKeyLength) {
+			memcpy(fArena + fArenaSize, &key.head, sizeof(key.head));
+			memcpy(fArena + fArenaSize + sizeof(key.head), &key.next,
+				sizeof(key.next));
+		} else
 			memcpy(fArena + fArenaSize, name, nameLength);
 		fArenaSize += nameLength;
 		fieldIndex = fFieldCount++;

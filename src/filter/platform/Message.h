@@ -4,8 +4,11 @@
  *
  * Fields and values live in storage inside the object, so building a typical
  * input event costs no allocation beyond the BMessage itself; a message that
- * outgrows it moves to the heap. Finding a field, and a value of a field by
- * its index, take constant time however many there are.
+ * outgrows it moves to the heap. As on Haiku, the class keeps the storage of
+ * messages deleted for the next ones made (of each thread, here), so that
+ * making and deleting an event again and again does not allocate. Finding a
+ * field, and a value of a field by its index, take constant time however
+ * many there are.
  *
  * As on Haiku, a Find...() that fails sets its output to zero (FindString()
  * and FindData() to NULL), GetInfo() by name reports a count of 0 for a
@@ -313,6 +316,9 @@ private:
 			struct field_record {
 				uint64			nameHead;
 					// the name's first 8 bytes, NUL and zeros after its end
+				uint64			nameNext;
+					// its next 8 bytes, the same way: names of up to 15
+					// characters are equal when both words are
 				uint32			nameLength;
 					// the name's length in the low kNameLengthBits; above
 					// them the size of an inline value, 0 for none
@@ -330,7 +336,16 @@ private:
 					// straight from the record
 			};
 
+			// A name as a lookup reads it: its first 16 bytes as they lie
+			// in memory, as in field_record. A name of 16 characters or
+			// more, whose tail is still to be read, has no zero among them.
+			struct name_key {
+				uint64			head;
+				uint64			next;
+			};
+
 	static	const uint32		kNameLengthBits = 24;
+	static	const uint32		kKeyLength = 2 * sizeof(uint64);
 	static	const uint32		kMaxInlineSize = 8;
 
 	static	const int32			kInlineFieldCount = 12;
@@ -343,6 +358,10 @@ private:
 	static	const int32			kScannedFieldCount = 16;
 
 	static	uint64				_NextSerial();
+	static	name_key			_ReadName(const char* name);
+	static	name_key			_ReadNameBytes(const char* name);
+	static	bool				_IsLong(const name_key& key);
+	static	uint32				_ShortLength(const name_key& key);
 
 			void				_InitStorage();
 			void				_ReleaseStorage();
@@ -350,8 +369,8 @@ private:
 
 	// Defined inline in Message.cpp, the only place that calls them.
 	inline	int32				_FindField(const char* name) const;
-	inline	int32				_FindField(const char* name, uint64 head)
-									const;
+	inline	int32				_FindField(const char* name,
+									const name_key& key) const;
 			int32				_FindHashedField(const char* name) const;
 			status_t			_ReserveFieldSlot();
 			void				_InsertFieldSlot(int32 index);
@@ -378,8 +397,15 @@ private:
 	inline	status_t			_FindValue(const char* name, type_code type,
 									int32 index, const char** _data,
 									uint32* _size) const;
-			status_t			_AddValue(const char* name, type_code type,
+	inline	status_t			_AddValue(const char* name, type_code type,
 									const void* data, uint32 size);
+	inline	bool				_AddSmallField(const char* name,
+									const name_key& key, type_code type,
+									const void* data, uint32 size);
+			status_t			_AddToField(const char* name,
+									const name_key& key, int32 fieldIndex,
+									type_code type, const void* data,
+									uint32 size);
 			status_t			_ReplaceValue(const char* name,
 									type_code type, int32 index,
 									const void* data, uint32 size);

@@ -10,9 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <string.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 
@@ -817,6 +820,95 @@ TEST(MessageTest, SmallValuesSurviveMovingBetweenRecordAndArena)
 			}
 			ASSERT_EQ(B_OK, message.RemoveName("padding"));
 		}
+	}
+}
+
+
+// Names of every length to well past the 16 bytes a lookup may take at
+// once, with others alike but for their last character or their length,
+// each written right before a page that cannot be read: every one is found
+// again by its name written there or anywhere else, none by another, and
+// no name is read past its end.
+TEST(MessageTest, NamesOfEveryLengthAreTheirOwn)
+{
+	const size_t kPageSize = (size_t)sysconf(_SC_PAGESIZE);
+	char* pages = (char*)mmap(NULL, 2 * kPageSize, PROT_READ | PROT_WRITE,
+		MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+	ASSERT_NE(MAP_FAILED, (void*)pages);
+	ASSERT_EQ(0, mprotect(pages + kPageSize, kPageSize, PROT_NONE));
+	auto atPageEnd = [&](const std::string& name) {
+		char* placed = pages + kPageSize - name.size() - 1;
+		memcpy(placed, name.c_str(), name.size() + 1);
+		return placed;
+	};
+
+	const std::string kLetters = "be:wheel_delta_xy:0123456789abcdefghijkl";
+	for (size_t length = 0; length + 1 < kLetters.size(); length++) {
+		SCOPED_TRACE(length);
+		std::string name = kLetters.substr(0, length);
+		std::vector<std::string> names = { name, name + "#" };
+		if (length > 0)
+			names.push_back(name.substr(0, length - 1) + "#");
+		std::string missing = kLetters.substr(0, length + 1);
+
+		BMessage message;
+		for (size_t i = 0; i < names.size(); i++)
+			ASSERT_EQ(B_OK, message.AddInt32(atPageEnd(names[i]), (int32)i));
+		ASSERT_EQ((int32)names.size(), message.CountNames(B_ANY_TYPE));
+		for (size_t i = 0; i < names.size(); i++) {
+			EXPECT_EQ((int32)i, message.GetInt32(atPageEnd(names[i]), -1))
+				<< names[i];
+			EXPECT_EQ((int32)i, message.GetInt32(names[i].c_str(), -1))
+				<< names[i];
+			char* found = NULL;
+			ASSERT_EQ(B_OK, message.GetInfo(B_ANY_TYPE, (int32)i, &found,
+				NULL));
+			EXPECT_STREQ(names[i].c_str(), found);
+		}
+		EXPECT_FALSE(message.HasInt32(atPageEnd(missing))) << missing;
+		EXPECT_FALSE(message.HasInt32(missing.c_str())) << missing;
+
+		// Added again, by a name of the message's own, it is the same field.
+		char* own = NULL;
+		ASSERT_EQ(B_OK, message.GetInfo(B_ANY_TYPE, 0, &own, NULL));
+		ASSERT_EQ(B_OK, message.AddInt32(own, 7));
+		EXPECT_EQ((int32)names.size(), message.CountNames(B_ANY_TYPE));
+		EXPECT_EQ(7, message.GetInt32(name.c_str(), 1, -1));
+	}
+	munmap(pages, 2 * kPageSize);
+}
+
+
+// Messages are made and deleted on any thread, by threads that come and go:
+// one thread's messages deleted by another, and threads that end holding
+// what they deleted, each message whole whatever storage it was made in.
+TEST(MessageTest, MessagesComeAndGoOnAnyThread)
+{
+	for (int32 round = 0; round < 8; round++) {
+		std::vector<BMessage*> made(64);
+		std::thread maker([&made, round]() {
+			for (int32 i = 0; i < 200; i++)
+				delete new BMessage('tst1');
+			for (size_t i = 0; i < made.size(); i++) {
+				made[i] = new BMessage('tst2');
+				made[i]->AddInt64("when", round * 1000 + (int64)i);
+				made[i]->AddFloat("be:wheel_delta_y", (float)i);
+			}
+		});
+		maker.join();
+		std::thread deleter([&made, round]() {
+			for (size_t i = 0; i < made.size(); i++) {
+				EXPECT_EQ(round * 1000 + (int64)i,
+					made[i]->GetInt64("when", -1));
+				EXPECT_EQ((float)i, made[i]->GetFloat("be:wheel_delta_y",
+					-1));
+				delete made[i];
+			}
+			BMessage* again = new BMessage('tst3');
+			EXPECT_TRUE(again->IsEmpty());
+			delete again;
+		});
+		deleter.join();
 	}
 }
 
