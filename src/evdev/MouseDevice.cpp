@@ -10,6 +10,8 @@
 
 #include <limits.h>
 
+#include <new>
+
 
 static const int32 kMouseSubtype = 1;
 	// B_MOUSE_POINTING_DEVICE of Haiku's <Input.h>
@@ -105,7 +107,12 @@ MouseDevice::BuildMotion(const Frame& frame)
 void
 MouseDevice::_Begin(BMessage* event, uint32 what, bigtime_t when)
 {
-	event->MakeEmpty();
+	// Haiku's BMessage gives its header back and allocates a new one; without
+	// memory it is left with none, and some of its calls (ReplaceData) then
+	// crash rather than fail. The frame is dropped as any other that
+	// memory fails.
+	if (event->MakeEmpty() != B_OK)
+		throw std::bad_alloc();
 	event->what = what;
 	event->AddInt64("when", when);
 }

@@ -128,7 +128,12 @@ BMessage*
 WheelEnhanceFilter::_AppendEvent(BList* outList, uint32 what,
 	bigtime_t whenOffset)
 {
-	BMessage* event = new(std::nothrow) BMessage(what);
+	// Made empty, then given its code: Haiku's BMessage(uint32) writes the
+	// code into a header it could not allocate when memory is short, where
+	// the empty message only fails its first AddInt64.
+	BMessage* event = new(std::nothrow) BMessage();
+	if (event != NULL)
+		event->what = what;
 	if (event == NULL
 		|| event->AddInt64("when", system_time() + whenOffset) != B_OK) {
 		delete event;
