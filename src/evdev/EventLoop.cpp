@@ -46,6 +46,7 @@ EventLoop::EventLoop(Pipeline* pipeline, OutputQueue* queue, MessageLog* log)
 	fClock(&SteadyClock),
 	fInput(-1),
 	fSignals(-1),
+	fReader(kReadRecords),
 	fNextRecord(0),
 	fInputOpen(true),
 	fOutputOpen(false),
