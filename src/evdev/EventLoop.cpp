@@ -274,11 +274,10 @@ EventLoop::_SleepFault(int timeout, bool inputWatched,
 void
 EventLoop::_Handle()
 {
-	const InputRecord* records = fReader.Events();
-	size_t count = fReader.CountEvents();
-	while (fInputOpen && fNextRecord < count
-		&& fQueue->CountRecords() < kMaxQueued)
-		fPipeline->Process(records[fNextRecord++]);
+	if (!fInputOpen)
+		return;
+	fNextRecord += fPipeline->Process(fReader.Events() + fNextRecord,
+		fReader.CountEvents() - fNextRecord, kMaxQueued);
 }
 
 

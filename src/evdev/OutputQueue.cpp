@@ -19,23 +19,7 @@ OutputQueue::OutputQueue()
 	fRuns.push_back(Run());
 	fRuns.back().gap = 0;
 	fRuns.back().records.reserve(4096);
-}
-
-
-void
-OutputQueue::Append(const InputRecord& record)
-{
-	fRuns.back().records.push_back(record);
-	fCount++;
-}
-
-
-void
-OutputQueue::Append(const InputRecord* records, size_t count)
-{
-	std::vector<InputRecord>& run = fRuns.back().records;
-	run.insert(run.end(), records, records + count);
-	fCount += count;
+	fLast = &fRuns.back().records;
 }
 
 
@@ -56,6 +40,7 @@ OutputQueue::Wait(bigtime_t gap)
 		fSpare.pop_back();
 	}
 	fRuns.push_back(std::move(run));
+	fLast = &fRuns.back().records;
 	fBacklog += gap;
 }
 
@@ -145,6 +130,7 @@ OutputQueue::Release()
 		// The next run's storage goes, not to be used again.
 	}
 	fRuns.erase(fRuns.begin() + 1);
+	fLast = &fRuns.back().records;
 }
 
 

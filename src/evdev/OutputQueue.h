@@ -8,6 +8,7 @@
 
 #include <SupportDefs.h>
 
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -27,8 +28,8 @@ class OutputQueue {
 public:
 								OutputQueue();
 
-			void				Append(const InputRecord& record);
-			void				Append(const InputRecord* records,
+	inline	void				Append(const InputRecord& record);
+	inline	void				Append(const InputRecord* records,
 									size_t count);
 
 			// The records appended from now on go out \a gap microseconds
@@ -63,6 +64,9 @@ public:
 			size_t				CountRecords() const;
 
 private:
+								OutputQueue(const OutputQueue&);
+			OutputQueue&		operator=(const OutputQueue&);
+
 			struct Run {
 				bigtime_t		gap;
 				std::vector<InputRecord> records;
@@ -71,6 +75,8 @@ private:
 			std::deque<Run>		fRuns;
 				// the first may go out; each one after waits its gap after
 				// the one before has gone
+			std::vector<InputRecord>* fLast;
+				// the records of the last run, which records join
 			std::vector<std::vector<InputRecord> > fSpare;
 			size_t				fSentBytes;
 				// of the first run's records
@@ -84,6 +90,29 @@ private:
 static const bigtime_t kMaxBacklog = 1000000;
 static const size_t kSentRecordsKept = 4096;
 	// records sent in part of the first run that may stay at its head
+
+
+inline void
+OutputQueue::Append(const InputRecord& record)
+{
+	fLast->push_back(record);
+	fCount++;
+}
+
+
+inline void
+OutputQueue::Append(const InputRecord* records, size_t count)
+{
+	// A frame at a time, mostly of three records: a copy each costs less
+	// than a general insert. Room for all is made first, so that nothing
+	// fails half-way.
+	std::vector<InputRecord>& run = *fLast;
+	if (run.capacity() - run.size() < count)
+		run.reserve(std::max(run.size() + count, 2 * run.capacity()));
+	for (size_t i = 0; i < count; i++)
+		run.push_back(records[i]);
+	fCount += count;
+}
 
 
 #endif	// _OUTPUT_QUEUE_H

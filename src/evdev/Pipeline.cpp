@@ -48,6 +48,7 @@ static const float kFarPointer = 1 << 20;
 
 Pipeline::Pipeline(OutputQueue* output)
 	:
+	fOutput(output),
 	fModel(NoScreenEdge()),
 	fTranslator(output),
 	fMove(B_MOUSE_MOVED),
@@ -90,6 +91,14 @@ Pipeline::SetOptions(const TranslatorOptions& options)
 
 
 void
+Pipeline::SetKeepsLayouts(bool keeps)
+{
+	fModel.SetKeepsLayout(keeps);
+	fMouse.SetKeepsLayout(keeps);
+}
+
+
+void
 Pipeline::SetObserver(PipelineObserver* observer)
 {
 	fObserver = observer;
@@ -109,6 +118,24 @@ Pipeline::Process(const InputRecord& given)
 	} catch (const std::bad_alloc&) {
 		_Recover();
 	}
+}
+
+
+size_t
+Pipeline::Process(const InputRecord* records, size_t count, size_t maxQueued)
+{
+	size_t done = 0;
+	while (done < count && fOutput->CountRecords() < maxQueued) {
+		try {
+			for (; done < count && fOutput->CountRecords() < maxQueued; done++)
+				_Process(records[done]);
+		} catch (const std::bad_alloc&) {
+			// The record under way went with its frame.
+			done++;
+			_Recover();
+		}
+	}
+	return done;
 }
 
 
@@ -244,21 +271,22 @@ Pipeline::Tick()
 void
 Pipeline::_HandleFrame(const Frame& frame)
 {
-	sInputTime = frame.Time();
+	bigtime_t time = frame.Time();
+	sInputTime = time;
 	if (fClock != NULL)
-		fTranslator.SetTime(sInputTime, fClock);
+		fTranslator.SetTime(time, fClock);
 	else
-		fTranslator.SetTime(sInputTime);
-	fTranslator.TakeBackWheel(sInputTime);
+		fTranslator.SetTime(time);
+	fTranslator.TakeBackWheel(time);
 
 	BMessage* events[kGroupCount];
 	RecordGroup groups[kGroupCount];
-	int32 count = fMouse.Build(frame, events, groups);
+	int32 count = fMouse.Build(frame, time, events, groups);
 	for (int32 i = 0; i < count; i++) {
 		// The motion event the model prepared last frame, if nothing has
 		// changed it, only gets its new values.
 		if (groups[i] == kMotionGroup
-			&& !fModel.PrepareAgain(events[i], frame.Time(), fMouse.Buttons(),
+			&& !fModel.PrepareAgain(events[i], time, fMouse.Buttons(),
 				MouseDevice::MotionX(frame), MouseDevice::MotionY(frame)))
 			fMouse.BuildMotion(frame);
 	}
@@ -283,13 +311,16 @@ Pipeline::_HandleFrame(const Frame& frame)
 			scrolled = true;
 	}
 	int32 buttons = fMouse.Buttons();
-	int32 swallowed = 0;
-	for (int32 i = 0; i < kMouseButtonCount; i++) {
-		if (gSettings.swallowclick[kPlainChords[i]])
-			swallowed |= kMouseButtons[i].bit;
+	int32 click = 0;
+	if (fKeptClick.IsDue(fButtonsBefore, buttons)) {
+		int32 swallowed = 0;
+		for (int32 i = 0; i < kMouseButtonCount; i++) {
+			if (gSettings.swallowclick[kPlainChords[i]])
+				swallowed |= kMouseButtons[i].bit;
+		}
+		click = fKeptClick.FrameHandled(fButtonsBefore, buttons, swallowed,
+			buttonSent, scrolled, gState.altdown);
 	}
-	int32 click = fKeptClick.FrameHandled(fButtonsBefore, buttons, swallowed,
-		buttonSent, scrolled, gState.altdown);
 	fButtonsBefore = buttons;
 
 	const InputRecord& end = frame.records.back();

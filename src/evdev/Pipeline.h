@@ -60,10 +60,19 @@ public:
 									{ fClock = clock; }
 			// The input server model, to compare its ways.
 			InputServerModel&	Model() { return fModel; }
+			// Whether the events built for every frame keep their fields
+			// from one frame to the next where nothing changed them (by
+			// default they do): the model's motion and the device's wheel.
+			void				SetKeepsLayouts(bool keeps);
 
 			// A record of the input; a frame that cannot be handled for
 			// want of memory is dropped, with everything down let go.
 			void				Process(const InputRecord& record);
+			// Records of the input in turn, as Process() takes each, while
+			// the output holds fewer than \a maxQueued records; returns how
+			// many it took.
+			size_t				Process(const InputRecord* records,
+									size_t count, size_t maxQueued);
 			// Frames dropped for want of memory.
 			uint32				FramesDropped() const
 									{ return fFramesDropped; }
@@ -92,6 +101,7 @@ private:
 			void				_Observe(const InputRecord* in, size_t count);
 
 private:
+			OutputQueue*		fOutput;
 			Framer				fFramer;
 			MouseDevice			fMouse;
 			ModifierKeys		fModifierKeys;
