@@ -50,6 +50,8 @@ struct Frame {
 			bool			hasHWheelHiRes;
 			bool			hasKeys;
 				// EV_KEY records of any kind
+			bool			hasOthers;
+				// records of none of the groups, the SYN_REPORT left out
 
 							Frame() { Clear(); }
 

@@ -176,7 +176,8 @@ Framer::_Add(const InputRecord& record)
 	if (group != kGroupCount) {
 		fFrame.groups |= 1 << group;
 		_Count(kind, record);
-	}
+	} else
+		fFrame.hasOthers = true;
 	// Anything else goes on as it came, in its place.
 	if (record.type == EV_KEY)
 		fFrame.hasKeys = true;

@@ -156,6 +156,9 @@ Framer::Add(const InputRecord& record)
 				fFrame.hasHWheelHiRes = true;
 				fFrame.groups |= 1 << kWheelGroup;
 				break;
+			default:
+				fFrame.hasOthers = true;
+				break;
 		}
 		fFrame.records.push_back(record);
 		return kKept;

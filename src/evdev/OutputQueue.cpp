@@ -59,7 +59,7 @@ OutputQueue::Ready(size_t* count) const
 void
 OutputQueue::TakeReady()
 {
-	std::vector<InputRecord>& front = fRuns.front().records;
+	RecordRun& front = fRuns.front().records;
 	fCount -= front.size() - fSentBytes / sizeof(InputRecord);
 	front.clear();
 	fSentBytes = 0;
@@ -89,10 +89,10 @@ OutputQueue::TakeBytes(size_t size)
 	// The records that went out leave the run once they are half of it: a
 	// writer that never quite catches up, as on a full pipe, would else keep
 	// every record ever sent.
-	std::vector<InputRecord>& front = fRuns.front().records;
+	RecordRun& front = fRuns.front().records;
 	size_t sent = fSentBytes / sizeof(InputRecord);
 	if (sent >= kSentRecordsKept && sent * 2 >= front.size()) {
-		front.erase(front.begin(), front.begin() + sent);
+		front.erase_front(sent);
 		fSentBytes -= sent * sizeof(InputRecord);
 	}
 }
@@ -119,8 +119,7 @@ OutputQueue::Release()
 	if (front.records.empty())
 		front.records.swap(next.records);
 	else {
-		front.records.insert(front.records.end(), next.records.begin(),
-			next.records.end());
+		front.records.append(next.records.data(), next.records.size());
 	}
 	fBacklog -= next.gap;
 	next.records.clear();

@@ -8,11 +8,11 @@
 
 #include <SupportDefs.h>
 
-#include <algorithm>
 #include <deque>
 #include <vector>
 
 #include "InputRecords.h"
+#include "RecordRun.h"
 
 
 /*!	The records on their way out, in order. Records that may go out at once
@@ -69,15 +69,15 @@ private:
 
 			struct Run {
 				bigtime_t		gap;
-				std::vector<InputRecord> records;
+				RecordRun		records;
 			};
 
 			std::deque<Run>		fRuns;
 				// the first may go out; each one after waits its gap after
 				// the one before has gone
-			std::vector<InputRecord>* fLast;
+			RecordRun*			fLast;
 				// the records of the last run, which records join
-			std::vector<std::vector<InputRecord> > fSpare;
+			std::vector<RecordRun> fSpare;
 			size_t				fSentBytes;
 				// of the first run's records
 			size_t				fCount;
@@ -103,14 +103,7 @@ OutputQueue::Append(const InputRecord& record)
 inline void
 OutputQueue::Append(const InputRecord* records, size_t count)
 {
-	// A frame at a time, mostly of three records: a copy each costs less
-	// than a general insert. Room for all is made first, so that nothing
-	// fails half-way.
-	std::vector<InputRecord>& run = *fLast;
-	if (run.capacity() - run.size() < count)
-		run.reserve(std::max(run.size() + count, 2 * run.capacity()));
-	for (size_t i = 0; i < count; i++)
-		run.push_back(records[i]);
+	fLast->append(records, count);
 	fCount += count;
 }
 

@@ -338,10 +338,8 @@ Pipeline::_HandleFrame(const Frame& frame)
 				passedGroups |= 1 << groups[fBatch.SourceAt(i)];
 		}
 		fTranslator.BeginFrame(frame, passedGroups);
-		for (size_t i = 0; i + 1 < frame.records.size(); i++) {
-			if (GroupOf(frame.records[i]) == kGroupCount)
-				fTranslator.Pass(frame.records[i], &frame);
-		}
+		if (frame.hasOthers)
+			_PassGroup(frame, kGroupCount);
 		for (int32 i = 0; i < fBatch.CountEvents(); i++) {
 			const BMessage* event = fBatch.EventAt(i);
 			RecordGroup group = groups[fBatch.SourceAt(i)];
