@@ -132,7 +132,8 @@ EventTranslator::PassFrame(const Frame& frame)
 	bool plain = !fFrameOpen && !fSplitPending && !frame.hasKeys
 		&& !(fOptions.hiRes && frame.Has(kWheelGroup))
 		&& (fOptions.hiRes || !(frame.hasWheelHiRes || frame.hasHWheelHiRes))
-		&& RecordTime(records[0]) >= fWaitedUntil;
+		&& (fWaitedUntil <= -kLatestRecordTime
+			|| RecordTime(records[0]) >= fWaitedUntil);
 	if (plain) {
 		fOutput->Append(records, count);
 		if (fLog != NULL)

@@ -65,7 +65,6 @@ Framer::Framer()
 	fDroppedRepeat(false),
 	fHasCarry(false)
 {
-	fFrame.records.reserve(64);
 }
 
 

@@ -7,6 +7,7 @@
 
 
 #include <bitset>
+#include <vector>
 
 #include "Frame.h"
 
@@ -113,10 +114,6 @@ private:
 				// the record that ended the frame before it, and begins
 				// the next one
 };
-
-
-static const size_t kMaxFrameRecords = 1024;
-	// the SYN_REPORT included
 
 
 /*!	Nearly every record is relative motion, the wheel or the SYN_REPORT that

@@ -127,8 +127,14 @@ Pipeline::Process(const InputRecord* records, size_t count, size_t maxQueued)
 	size_t done = 0;
 	while (done < count && fOutput->CountRecords() < maxQueued) {
 		try {
-			for (; done < count && fOutput->CountRecords() < maxQueued; done++)
-				_Process(records[done]);
+			// Only a record that handled something can have filled the
+			// output.
+			while (done < count) {
+				bool handled = _Process(records[done]);
+				done++;
+				if (handled && fOutput->CountRecords() >= maxQueued)
+					break;
+			}
 		} catch (const std::bad_alloc&) {
 			// The record under way went with its frame.
 			done++;
@@ -160,14 +166,12 @@ Pipeline::_Recover()
 }
 
 
-void
+bool
 Pipeline::_Process(const InputRecord& given)
 {
 	// Only keys have values to put right.
-	if (given.type != EV_KEY) {
-		_Add(given);
-		return;
-	}
+	if (given.type != EV_KEY)
+		return _Add(given);
 
 	// The kernel takes any key value but 0 (up) and 2 (a repeat) for a
 	// press; so does everything after.
@@ -177,11 +181,12 @@ Pipeline::_Process(const InputRecord& given)
 	// A key let go after SYN_DROPPED that repeats was held all along.
 	if (record.value == 2 && fFramer.WasLetGo(record.code))
 		record.value = 1;
-	_Add(record);
+	return _Add(record);
 }
 
 
-inline void
+// Whether the record handled anything: a frame, a modifier key.
+inline bool
 Pipeline::_Add(const InputRecord& record)
 {
 	switch (fFramer.Add(record)) {
@@ -191,22 +196,23 @@ Pipeline::_Add(const InputRecord& record)
 			fFramer.TakeResync(&records);
 			for (const InputRecord& resync : records)
 				_Process(resync);
-			break;
+			return true;
 		}
 
 		case Framer::kKept:
 		case Framer::kDropped:
-			break;
+			return false;
 
 		case Framer::kModifierKey:
 			_HandleModifierKey(record);
-			break;
+			return true;
 
 		case Framer::kFrameEnds:
 			_HandleFrame(fFramer.Current());
 			fFramer.NextFrame();
-			break;
+			return true;
 	}
+	return false;
 }
 
 
@@ -467,10 +473,8 @@ Pipeline::_KeepPointerExact()
 
 
 void
-Pipeline::_Observe(const InputRecord* in, size_t count)
+Pipeline::_TellObserver(const InputRecord* in, size_t count)
 {
-	if (fObserver == NULL)
-		return;
 	fObserver->FrameHandled(in, count, fLog.data(), fLog.size());
 	fLog.clear();
 }

@@ -88,9 +88,9 @@ public:
 			void				Finish();
 
 private:
-			void				_Process(const InputRecord& record);
+			bool				_Process(const InputRecord& record);
 			void				_Recover();
-	inline	void				_Add(const InputRecord& record);
+	inline	bool				_Add(const InputRecord& record);
 			void				_HandleFrame(const Frame& frame);
 			void				_HandleModifierKey(const InputRecord& record);
 			void				_PassEvent(const Frame& frame,
@@ -98,7 +98,11 @@ private:
 			void				_PassGroup(const Frame& frame,
 									RecordGroup group);
 			void				_KeepPointerExact();
-			void				_Observe(const InputRecord* in, size_t count);
+			void				_Observe(const InputRecord* in, size_t count)
+									{ if (fObserver != NULL)
+										_TellObserver(in, count); }
+			void				_TellObserver(const InputRecord* in,
+									size_t count);
 
 private:
 			OutputQueue*		fOutput;
