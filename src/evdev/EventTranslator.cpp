@@ -423,7 +423,8 @@ EventTranslator::_Emit(const InputRecord& record, bool made)
 InputRecord
 EventTranslator::_Stamped(const InputRecord& record) const
 {
-	if (RecordTime(record) >= fWaitedUntil)
+	// Before the first wait every time is late enough.
+	if (fWaitedUntil <= -kLatestRecordTime || RecordTime(record) >= fWaitedUntil)
 		return record;
 	return MakeRecord(fWaitedUntil, record.type, record.code, record.value);
 }
