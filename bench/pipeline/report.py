@@ -418,6 +418,7 @@ def main():
     callgrinds = [l for l in lines if l["kind"] == "callgrind"]
     inprocess = [l for l in lines if l["kind"] == "inprocess"]
     sames = [l for l in lines if l["kind"] == "same"]
+    sames_as = [l for l in lines if l["kind"] == "same_as"]
 
     print("## Whole pipeline: cat | X | sink\n")
     print("%s runs of each, interleaved; %s CPUs (%s), the stages pinned to "
@@ -455,6 +456,13 @@ def main():
               "for: %s." % ", ".join(
                   "%s %s" % (l["workload"], "yes" if l["same"] == "1"
                              else "NO") for l in sames))
+
+    if sames_as:
+        print()
+        print("tandemix-evdev and the program of PIPELINE_SAME_AS gave the "
+              "same bytes for: %s." % ", ".join(
+                  "%s %s" % (l["workload"], "yes" if l["same"] == "1"
+                             else "NO") for l in sames_as))
 
     if callgrinds:
         print("\n## In-process cost: without pipes, and instructions under "

@@ -27,6 +27,11 @@
 #                               run as "before", interleaved with the others;
 #                               the report says whether both gave the same
 #                               bytes
+#   PIPELINE_SAME_AS=PROGRAM    another tandemix-evdev that is not measured:
+#                               the report says whether it gave the same
+#                               bytes as tandemix-evdev for each workload (say,
+#                               the last commit whose output is to stay, where
+#                               PIPELINE_BEFORE is older)
 #   PIPELINE_CALLGRIND_RECORDS=300000  input records of the in-process runs
 #                               under callgrind (0 leaves them out)
 #
@@ -161,6 +166,11 @@ else
 	note "caps2esc is not installed (Debian interception-caps2esc): its column is left out."
 fi
 programs+=(tandemix-evdev)
+sameAs=${PIPELINE_SAME_AS:-}
+if [ -n "$sameAs" ] && [ ! -x "$sameAs" ]; then
+	note "PIPELINE_SAME_AS=$sameAs is not a program: left out."
+	sameAs=
+fi
 before=${PIPELINE_BEFORE:-}
 if [ -n "$before" ]; then
 	if [ -x "$before" ]; then
@@ -286,6 +296,15 @@ for workload in motion session keyboard wheel drag; do
 			"$work/$workload.out.tandemix-evdev" && same=1
 		echo "kind=same workload=$workload same=$same" >>"$results"
 		rm -f "$work/$workload.out.before"
+	fi
+	if [ -n "$sameAs" ]; then
+		"$sameAs" -c "$settings" --click-gap 0 <"$work/$workload.bin" \
+			2>/dev/null >"$work/$workload.out.same-as"
+		same=0
+		cmp -s "$work/$workload.out.same-as" \
+			"$work/$workload.out.tandemix-evdev" && same=1
+		echo "kind=same_as workload=$workload same=$same" >>"$results"
+		rm -f "$work/$workload.out.same-as"
 	fi
 	rm -f "$work/$workload.out.tandemix-evdev"
 done
