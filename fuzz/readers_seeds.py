@@ -57,6 +57,9 @@ def main():
         if base.endswith(".expected.jsonl"):
             for number, line in enumerate(data.decode("utf-8").splitlines()):
                 record = json.loads(line)
+                # Only the lines of events: --views ends with a summary.
+                if "in" not in record:
+                    continue
                 for index, event in enumerate([record["in"]] + record["out"]):
                     write(output, "event-%s-%d-%d" % (base, number, index), 0,
                         json.dumps(event).encode("utf-8"))
