@@ -27,6 +27,25 @@ InputClock()
 }
 
 
+// The clock of the gaps, read at most once for the records handed in by one
+// call: for one read of the input, what it took to handle them is not time
+// anything is to wait for (live input is mostly a frame a read).
+static bigtime_t (*sClock)() = NULL;
+static bigtime_t sBatchClock = 0;
+static bool sBatchClockRead = false;
+
+
+static bigtime_t
+BatchClock()
+{
+	if (!sBatchClockRead) {
+		sBatchClock = sClock();
+		sBatchClockRead = true;
+	}
+	return sBatchClock;
+}
+
+
 static ScreenFrame
 NoScreenEdge()
 {
@@ -91,6 +110,15 @@ Pipeline::SetOptions(const TranslatorOptions& options)
 
 
 void
+Pipeline::SetClock(bigtime_t (*clock)())
+{
+	fClock = clock;
+	sClock = clock;
+	sBatchClockRead = false;
+}
+
+
+void
 Pipeline::SetKeepsLayouts(bool keeps)
 {
 	fModel.SetKeepsLayout(keeps);
@@ -113,6 +141,7 @@ Pipeline::SetObserver(PipelineObserver* observer)
 void
 Pipeline::Process(const InputRecord& given)
 {
+	sBatchClockRead = false;
 	try {
 		_Process(given);
 	} catch (const std::bad_alloc&) {
@@ -124,6 +153,7 @@ Pipeline::Process(const InputRecord& given)
 size_t
 Pipeline::Process(const InputRecord* records, size_t count, size_t maxQueued)
 {
+	sBatchClockRead = false;
 	size_t done = 0;
 	while (done < count && fOutput->CountRecords() < maxQueued) {
 		try {
@@ -219,6 +249,7 @@ Pipeline::_Add(const InputRecord& record)
 void
 Pipeline::Finish()
 {
+	sBatchClockRead = false;
 	try {
 		if (fFramer.Finish()) {
 			_HandleFrame(fFramer.Current());
@@ -280,7 +311,7 @@ Pipeline::_HandleFrame(const Frame& frame)
 	bigtime_t time = frame.Time();
 	sInputTime = time;
 	if (fClock != NULL)
-		fTranslator.SetTime(time, fClock);
+		fTranslator.SetTime(time, &BatchClock);
 	else
 		fTranslator.SetTime(time);
 	fTranslator.TakeBackWheel(time);
@@ -377,7 +408,7 @@ Pipeline::_HandleModifierKey(const InputRecord& record)
 {
 	sInputTime = RecordTime(record);
 	if (fClock != NULL)
-		fTranslator.SetTime(sInputTime, fClock);
+		fTranslator.SetTime(sInputTime, &BatchClock);
 	else
 		fTranslator.SetTime(sInputTime);
 

@@ -55,9 +55,9 @@ public:
 			// The clock the gaps between the changes of a key or button are
 			// measured on, in microseconds: the program's own steady clock,
 			// since the input's may step back. Without one, the input's
-			// times.
-			void				SetClock(bigtime_t (*clock)())
-									{ fClock = clock; }
+			// times. It is read at most once for the records of one call of
+			// Process(), when a frame first needs it.
+			void				SetClock(bigtime_t (*clock)());
 			// The input server model, to compare its ways.
 			InputServerModel&	Model() { return fModel; }
 			// Whether the events built for every frame keep their fields
