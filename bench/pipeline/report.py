@@ -15,6 +15,8 @@ PROGRAMS = ["cat", "caps2esc", "tandemix-evdev", "before"]
 LABELS = {"before": "tandemix-evdev before"}
 WORKLOADS = [
     ("motion", "(a) motion"),
+    ("wheel", "(d) hi-res wheel"),
+    ("drag", "(e) middle drag"),
     ("session", "(b) session mix ¹"),
     ("mux", "(c) session + keyboard via mux ¹ ²"),
 ]
@@ -160,6 +162,36 @@ def throughput_table(figures):
                 fixed(f["rate_spread"], 0), fixed(f["cpu_spread"], 0),
                 fixed(f["reads"], 2), fixed(f["writes"], 2),
                 "%d" % f["rss"], "%.3f" % f["out_in"], f["check"],
+            ])
+            title = ""
+    return table(header, rows)
+
+
+def summary_table(figures):
+    """For every workload, tandemix-evdev (and the program before) against
+    its floor and its peer: the rate and the CPU a record."""
+    header = ["workload", "X", "rate × cat", "rate × caps2esc",
+              "CPU ns/record", "CPU × cat", "CPU × caps2esc", "rate × before",
+              "CPU × before"]
+    rows = []
+    for workload, title in WORKLOADS:
+        floor = figures.get((workload, "cat"), {})
+        peer = figures.get((workload, "caps2esc"), {})
+        earlier = figures.get((workload, "before"), {})
+        for program in ("tandemix-evdev", "before"):
+            f = figures.get((workload, program))
+            if f is None:
+                continue
+            against = earlier if program == "tandemix-evdev" else {}
+            rows.append([
+                title, LABELS.get(program, program),
+                ratio(f["rate"], floor.get("rate")),
+                ratio(f["rate"], peer.get("rate")),
+                "–" if f["cpu"] is None else "%.1f" % f["cpu"],
+                ratio(f["cpu"], floor.get("cpu")),
+                ratio(f["cpu"], peer.get("cpu")),
+                ratio(f["rate"], against.get("rate")),
+                ratio(f["cpu"], against.get("cpu")),
             ])
             title = ""
     return table(header, rows)
@@ -317,7 +349,10 @@ def callgrind_table(runs, times):
                             + measured + ["–"] * (len(header) - 5))
                 title = ""
                 continue
-            if not any(name.startswith("Pipeline::Process(") for name in costs):
+            if not all(any(name.startswith(part) for name in costs)
+                       for part in ("Pipeline::Process(",
+                                    "Pipeline::_HandleFrame(",
+                                    "InputServerModel::DispatchBatch(")):
                 # Inlined across files (a build optimised at link time):
                 # only the whole program's count means anything.
                 rows.append([title, LABELS.get(program, program),
@@ -357,14 +392,14 @@ def workload_table(work):
               "wheel frames", "button frames", "key frames", "span s"]
     rows = []
     activities = []
-    for name in ("motion", "session", "keyboard"):
+    for name in ("motion", "wheel", "drag", "session", "keyboard"):
         d = read_description(os.path.join(work, name + ".txt"))
         if not d:
             continue
         rows.append([name] + [d.get(key, "?") for key in (
             "records", "frames", "scans", "motion_frames", "wheel_frames",
             "button_frames", "key_frames", "seconds")])
-        if name != "motion":
+        if name not in ("motion", "wheel", "drag"):
             activities.append("%s: %s" % (name, ", ".join(
                 "%s %s" % (key[len("activity."):], value)
                 for key, value in d.items() if key.startswith("activity."))))
@@ -383,6 +418,7 @@ def main():
     callgrinds = [l for l in lines if l["kind"] == "callgrind"]
     inprocess = [l for l in lines if l["kind"] == "inprocess"]
     sames = [l for l in lines if l["kind"] == "same"]
+    sames_as = [l for l in lines if l["kind"] == "same_as"]
 
     print("## Whole pipeline: cat | X | sink\n")
     print("%s runs of each, interleaved; %s CPUs (%s), the stages pinned to "
@@ -397,6 +433,12 @@ def main():
               machine.get("load_after", "?").replace(",", " "),
               machine.get("kernel", "?"), machine.get("settings", "?")))
     figures = throughput(runs)
+    print(summary_table(figures))
+    print()
+    print("Medians of the runs: input records a second and user + system "
+          "time a record of tandemix-evdev over those of cat (the floor) and "
+          "caps2esc (the peer) in the same runs, and over those of the "
+          "program before when it was given. All the figures:\n")
     print(throughput_table(figures))
     print()
     print("¹ tandemix-evdev runs with --click-gap 0 here, so that the key "
@@ -415,13 +457,21 @@ def main():
                   "%s %s" % (l["workload"], "yes" if l["same"] == "1"
                              else "NO") for l in sames))
 
+    if sames_as:
+        print()
+        print("tandemix-evdev and the program of PIPELINE_SAME_AS gave the "
+              "same bytes for: %s." % ", ".join(
+                  "%s %s" % (l["workload"], "yes" if l["same"] == "1"
+                             else "NO") for l in sames_as))
+
     if callgrinds:
         print("\n## In-process cost: without pipes, and instructions under "
               "callgrind\n")
         print(callgrind_table(callgrinds, inprocess_times(inprocess)))
         print()
-        print("CPU ns/frame: user and system time of the whole workload (a) "
-              "or (b) read from its file and written to /dev/null, over its "
+        print("CPU ns/frame: user and system time of the whole workload (a), "
+              "(b), (d) or (e) read from its file and written to /dev/null, "
+              "over its "
               "frames, median and least of the runs: the frontend's cost "
               "without the pipes. Then instructions (callgrind, the same "
               "from run to run) of a run of "

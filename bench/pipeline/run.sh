@@ -12,9 +12,10 @@
 #   PIPELINE_REPS=3             repetitions of every throughput run
 #   PIPELINE_LATENCY_SECONDS=5  seconds of each latency run
 #   PIPELINE_STRACE_RECORDS=120000  input records of the strace runs
-#   PIPELINE_MOTION_RECORDS=6000000, PIPELINE_SESSION_RECORDS=3000000
-#                               the sizes of (a) and (b), smaller for a
-#                               quick check of the script
+#   PIPELINE_MOTION_RECORDS=6000000, PIPELINE_SESSION_RECORDS=3000000,
+#   PIPELINE_WHEEL_RECORDS=3000000, PIPELINE_DRAG_RECORDS=3000000
+#                               the sizes of (a), (b), (d) and (e), smaller
+#                               for a quick check of the script
 #   PIPELINE_CPUS=2,3,4,5,6     the CPUs to pin the stages to (default: the
 #                               allowed ones, CPU 0 left out when there are
 #                               enough)
@@ -26,6 +27,11 @@
 #                               run as "before", interleaved with the others;
 #                               the report says whether both gave the same
 #                               bytes
+#   PIPELINE_SAME_AS=PROGRAM    another tandemix-evdev that is not measured:
+#                               the report says whether it gave the same
+#                               bytes as tandemix-evdev for each workload (say,
+#                               the last commit whose output is to stay, where
+#                               PIPELINE_BEFORE is older)
 #   PIPELINE_CALLGRIND_RECORDS=300000  input records of the in-process runs
 #                               under callgrind (0 leaves them out)
 #
@@ -42,8 +48,14 @@
 #   (c) mux: (b) and a keyboard typing for as long (Control and Shift
 #       included), written by two writers "cat FILE | mux -o NAME" into one
 #       muxer, then the measured pipeline "mux -i NAME | X | sink".
+#   (d) wheel: 3,000,000 records of a notched hi-res wheel turned all the
+#       time, a notch a frame: every frame is a wheel event the device
+#       builds.
+#   (e) drag: 3,000,000 records of the middle button held for long
+#       movements: with the shipped settings every frame is drag scrolling,
+#       a wheel event the filter makes in place of the motion.
 #
-# Each throughput run of (a) and (b) is
+# Each throughput run of (a), (b), (d) and (e) is
 #   cat FILE | X | pipeline_sink
 # each stage pinned to a CPU of its own, X under pipeline_usage; the runs
 # go X1 X2 X3 X1 X2 X3 ... so that a change in the machine's load falls on
@@ -96,6 +108,8 @@ latencySeconds=${PIPELINE_LATENCY_SECONDS:-5}
 straceRecords=${PIPELINE_STRACE_RECORDS:-120000}
 motionRecords=${PIPELINE_MOTION_RECORDS:-6000000}
 sessionRecords=${PIPELINE_SESSION_RECORDS:-3000000}
+wheelRecords=${PIPELINE_WHEEL_RECORDS:-3000000}
+dragRecords=${PIPELINE_DRAG_RECORDS:-3000000}
 settings=${PIPELINE_SETTINGS:-$root/packaging/linux/settings.json}
 python=python3
 if [ -x /usr/bin/python3 ]; then
@@ -152,6 +166,11 @@ else
 	note "caps2esc is not installed (Debian interception-caps2esc): its column is left out."
 fi
 programs+=(tandemix-evdev)
+sameAs=${PIPELINE_SAME_AS:-}
+if [ -n "$sameAs" ] && [ ! -x "$sameAs" ]; then
+	note "PIPELINE_SAME_AS=$sameAs is not a program: left out."
+	sameAs=
+fi
 before=${PIPELINE_BEFORE:-}
 if [ -n "$before" ]; then
 	if [ -x "$before" ]; then
@@ -236,6 +255,10 @@ progress "writing the workloads into $work"
 "$tools/pipeline_workload" keyboard -n 0 \
 	--seconds "$(value_of seconds "$work/session.txt")" \
 	-o "$work/keyboard.bin" >"$work/keyboard.txt"
+"$tools/pipeline_workload" wheel -n "$wheelRecords" -o "$work/wheel.bin" \
+	>"$work/wheel.txt"
+"$tools/pipeline_workload" drag -n "$dragRecords" -o "$work/drag.bin" \
+	>"$work/drag.txt"
 "$tools/pipeline_workload" marker -o "$work/marker.bin" >/dev/null
 # Smaller ones of the same kinds for strace: the same streams, cut short.
 "$tools/pipeline_workload" motion -n "$straceRecords" \
@@ -245,12 +268,16 @@ progress "writing the workloads into $work"
 "$tools/pipeline_workload" keyboard -n 0 \
 	--seconds "$(value_of seconds "$work/session-small.txt")" \
 	-o "$work/keyboard-small.bin" >/dev/null
+"$tools/pipeline_workload" wheel -n "$straceRecords" \
+	-o "$work/wheel-small.bin" >/dev/null
+"$tools/pipeline_workload" drag -n "$straceRecords" \
+	-o "$work/drag-small.bin" >/dev/null
 
 # What each program must give for each workload: cat its input, caps2esc
 # its input less MSC_SCAN, tandemix-evdev what it gives outside the
 # benchmark (no expectation for (c), whose interleaving differs from run to
 # run: there the marker must come through).
-for workload in motion session keyboard; do
+for workload in motion session keyboard wheel drag; do
 	bytes=$(stat -c %s "$work/$workload.bin")
 	scans=$(value_of scans "$work/$workload.txt")
 	echo "$bytes" >"$work/$workload.expected.cat"
@@ -269,6 +296,15 @@ for workload in motion session keyboard; do
 			"$work/$workload.out.tandemix-evdev" && same=1
 		echo "kind=same workload=$workload same=$same" >>"$results"
 		rm -f "$work/$workload.out.before"
+	fi
+	if [ -n "$sameAs" ]; then
+		"$sameAs" -c "$settings" --click-gap 0 <"$work/$workload.bin" \
+			2>/dev/null >"$work/$workload.out.same-as"
+		same=0
+		cmp -s "$work/$workload.out.same-as" \
+			"$work/$workload.out.tandemix-evdev" && same=1
+		echo "kind=same_as workload=$workload same=$same" >>"$results"
+		rm -f "$work/$workload.out.same-as"
 	fi
 	rm -f "$work/$workload.out.tandemix-evdev"
 done
@@ -386,11 +422,13 @@ workloadTitle() {
 		motion) echo "(a) motion" ;;
 		session) echo "(b) session" ;;
 		mux) echo "(c) session + keyboard through mux" ;;
+		wheel) echo "(d) hi-res wheel" ;;
+		drag) echo "(e) middle drag" ;;
 	esac
 }
 
 uptimeBefore=$(cut -d' ' -f1-3 /proc/loadavg)
-for workload in motion session; do
+for workload in motion wheel drag session; do
 	progress "$(workloadTitle $workload): $(records_of "$work/$workload.bin") records, $reps runs of each program"
 	for ((rep = 1; rep <= reps; rep++)); do
 		for program in "${programs[@]}"; do
@@ -450,7 +488,7 @@ if command -v strace >/dev/null 2>&1; then
 		stem=$work/strace.$program
 		strace -c -f -o "$stem.base" "${command[@]}" </dev/null >/dev/null \
 			2>/dev/null || true
-		for workload in motion session; do
+		for workload in motion wheel drag session; do
 			file=$work/$workload-small.bin
 			${pin[0]} cat "$file" \
 				| ${pin[1]} strace -c -f -o "$stem.$workload.strace" \
@@ -492,12 +530,16 @@ if [ "$callgrindRecords" -gt 0 ] && command -v valgrind >/dev/null 2>&1 \
 		-o "$work/motion-callgrind.bin" >"$work/motion-callgrind.txt"
 	"$tools/pipeline_workload" session -n "$callgrindRecords" \
 		-o "$work/session-callgrind.bin" >"$work/session-callgrind.txt"
+	"$tools/pipeline_workload" wheel -n "$callgrindRecords" \
+		-o "$work/wheel-callgrind.bin" >"$work/wheel-callgrind.txt"
+	"$tools/pipeline_workload" drag -n "$callgrindRecords" \
+		-o "$work/drag-callgrind.bin" >"$work/drag-callgrind.txt"
 	# The CPU time of the same work without pipes: the whole workload read
 	# from its file and written to /dev/null, reps times, interleaved.
 	for ((rep = 1; rep <= reps; rep++)); do
 		for program in tandemix-evdev ${before:+before}; do
 			read -r -a command <<<"$(command_of "$program" bulk)"
-			for workload in motion session; do
+			for workload in motion wheel drag session; do
 				stem=$work/inprocess.$workload.$program.$rep
 				${pin[1]} "$tools/pipeline_usage" --timeout 600 "$stem.usage" \
 					"${command[@]}" <"$work/$workload.bin" >/dev/null \
@@ -512,7 +554,7 @@ if [ "$callgrindRecords" -gt 0 ] && command -v valgrind >/dev/null 2>&1 \
 	done
 	for program in tandemix-evdev ${before:+before}; do
 		read -r -a command <<<"$(command_of "$program" bulk)"
-		for workload in motion session; do
+		for workload in motion wheel drag session; do
 			stem=$work/callgrind.$workload.$program
 			valgrind --tool=callgrind --callgrind-out-file="$stem.out" \
 				"${command[@]}" <"$work/$workload-callgrind.bin" \

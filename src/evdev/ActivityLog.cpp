@@ -6,12 +6,12 @@
 
 #include "ActivityLog.h"
 
-#include <libevdev/libevdev.h>
-
 #include <stdint.h>
 #include <stdio.h>
 
 #include <new>
+
+#include "CodeNames.h"
 
 
 ActivityLog::ActivityLog(MessageLog* log)
@@ -120,8 +120,7 @@ ActivityLog::Describe(const InputRecord* records, size_t count,
 	std::string text = stamp;
 	for (size_t i = 0; i < count; i++) {
 		const InputRecord& record = records[i];
-		const char* name = libevdev_event_code_get_name(record.type,
-			record.code);
+		const char* name = EventCodeName(record.type, record.code);
 		char buffer[64];
 		if (name == NULL) {
 			snprintf(buffer, sizeof(buffer), "%u/%u", record.type,

@@ -46,6 +46,7 @@ EventLoop::EventLoop(Pipeline* pipeline, OutputQueue* queue, MessageLog* log)
 	fClock(&SteadyClock),
 	fInput(-1),
 	fSignals(-1),
+	fReader(kReadRecords),
 	fNextRecord(0),
 	fInputOpen(true),
 	fOutputOpen(false),
@@ -273,11 +274,10 @@ EventLoop::_SleepFault(int timeout, bool inputWatched,
 void
 EventLoop::_Handle()
 {
-	const InputRecord* records = fReader.Events();
-	size_t count = fReader.CountEvents();
-	while (fInputOpen && fNextRecord < count
-		&& fQueue->CountRecords() < kMaxQueued)
-		fPipeline->Process(records[fNextRecord++]);
+	if (!fInputOpen)
+		return;
+	fNextRecord += fPipeline->Process(fReader.Events() + fNextRecord,
+		fReader.CountEvents() - fNextRecord, kMaxQueued);
 }
 
 

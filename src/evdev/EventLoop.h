@@ -79,6 +79,8 @@ public:
 			int					Status() const { return fStatus; }
 
 	static	const size_t		kMaxQueued = 16384;
+	static	const size_t		kReadRecords = 16384;
+									// at most in one read of the input
 	static	const bigtime_t		kDefaultEndingTime = 1000000;
 
 private:

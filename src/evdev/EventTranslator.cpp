@@ -15,6 +15,7 @@
 
 #include "HaikuKeys.h"
 #include "ModifierKeys.h"
+#include "RoundToWhole.h"
 
 
 static int32
@@ -22,7 +23,8 @@ WholeRelative(float delta)
 {
 	if (!(delta > -2147483520.0f && delta < 2147483520.0f))
 		return delta > 0 ? INT32_MAX : -INT32_MAX;
-	return (int32)lroundf(delta);
+	// Whole already beyond 2^23, and within int32 here.
+	return (int32)RoundToWhole(delta);
 }
 
 
@@ -44,13 +46,16 @@ EventTranslator::EventTranslator(OutputQueue* output)
 	fPendingModifiers(false),
 	fModifiers(0),
 	fSkippingStroke(false),
+	fAnyChanged(false),
 	fLastChange(KEY_CNT, 0),
 	fTakeBackPending(false),
 	fWheelTime(0),
 	fWheelClock(0),
 	fNotchesPassed(0),
-	fNotchesKept(0)
+	fNotchesKept(0),
+	fMadeTime(0)
 {
+	fMade = MakeRecord(fMadeTime, EV_SYN, SYN_REPORT, 0);
 }
 
 
@@ -127,7 +132,8 @@ EventTranslator::PassFrame(const Frame& frame)
 	bool plain = !fFrameOpen && !fSplitPending && !frame.hasKeys
 		&& !(fOptions.hiRes && frame.Has(kWheelGroup))
 		&& (fOptions.hiRes || !(frame.hasWheelHiRes || frame.hasHWheelHiRes))
-		&& RecordTime(records[0]) >= fWaitedUntil;
+		&& (fWaitedUntil <= -kLatestRecordTime
+			|| RecordTime(records[0]) >= fWaitedUntil);
 	if (plain) {
 		fOutput->Append(records, count);
 		if (fLog != NULL)
@@ -185,8 +191,15 @@ EventTranslator::Translate(const BMessage& event)
 		fModifiers = (uint32)event.GetInt32("modifiers", 0);
 		return;
 	}
-	if (_SkipsKeyStroke(event))
-		return;
+	switch (event.what) {
+		case B_KEY_DOWN:
+		case B_UNMAPPED_KEY_DOWN:
+		case B_KEY_UP:
+		case B_UNMAPPED_KEY_UP:
+			if (_SkipsKeyStroke(event))
+				return;
+			break;
+	}
 	_FlushModifiers();
 
 	switch (event.what) {
@@ -262,7 +275,10 @@ EventTranslator::EndFrame(const InputRecord& end)
 		_Append(_Stamped(record));
 		fFrameOpen = false;
 	}
-	fChanged.reset();
+	if (fAnyChanged) {
+		fChanged.reset();
+		fAnyChanged = false;
+	}
 	fSplitPending = false;
 	fNotchesPassed = 0;
 	fNotchesKept = 0;
@@ -332,7 +348,17 @@ EventTranslator::TakeBackWheelAt(bigtime_t clock)
 void
 EventTranslator::_Emit(uint16 type, uint16 code, int32 value)
 {
-	_Emit(MakeRecord(fTime, type, code, value), true);
+	// The seconds and microseconds of the time, worked out once for all the
+	// records made at it.
+	if (fMadeTime != fTime) {
+		fMade = MakeRecord(fTime, EV_SYN, SYN_REPORT, 0);
+		fMadeTime = fTime;
+	}
+	InputRecord record = fMade;
+	record.type = type;
+	record.code = code;
+	record.value = value;
+	_Emit(record, true);
 }
 
 
@@ -346,6 +372,15 @@ EventTranslator::_Emit(uint16 type, uint16 code, int32 value)
 void
 EventTranslator::_Emit(const InputRecord& record, bool made)
 {
+	if (record.type != EV_KEY && !fSplitPending) {
+		// Nothing of keys to keep, nor a frame to start: the way of
+		// motion and the wheel.
+		_Append(_Stamped(record));
+		fFrameOpen = true;
+		fEmitted++;
+		return;
+	}
+
 	bool keyChange = record.type == EV_KEY && record.code < fDown.size()
 		&& (record.value == 0 || record.value == 1)
 		&& fDown[record.code] != (record.value != 0);
@@ -372,6 +407,7 @@ EventTranslator::_Emit(const InputRecord& record, bool made)
 	_Append(_Stamped(record));
 	if (keyChange) {
 		fChanged[record.code] = true;
+		fAnyChanged = true;
 		fDown[record.code] = record.value != 0;
 		fLateChange[record.code] = fClock > fClockInput;
 		fLastChange[record.code] = fClock;
@@ -387,7 +423,8 @@ EventTranslator::_Emit(const InputRecord& record, bool made)
 InputRecord
 EventTranslator::_Stamped(const InputRecord& record) const
 {
-	if (RecordTime(record) >= fWaitedUntil)
+	// Before the first wait every time is late enough.
+	if (fWaitedUntil <= -kLatestRecordTime || RecordTime(record) >= fWaitedUntil)
 		return record;
 	return MakeRecord(fWaitedUntil, record.type, record.code, record.value);
 }
@@ -415,7 +452,10 @@ void
 EventTranslator::_NewFrame(bigtime_t wait)
 {
 	fSplitPending = false;
-	fChanged.reset();
+	if (fAnyChanged) {
+		fChanged.reset();
+		fAnyChanged = false;
+	}
 	if (fFrameOpen) {
 		_Append(MakeRecord(fTime, EV_SYN, SYN_REPORT, 0));
 		fFrameOpen = false;

@@ -181,6 +181,8 @@ private:
 			std::bitset<KEY_CNT> fDown;
 			std::bitset<KEY_CNT> fChanged;
 				// keys and buttons changed in the frame under way
+			bool				fAnyChanged;
+				// one of them is
 			std::bitset<KEY_CNT> fLateChange;
 				// keys and buttons whose last change went out later than
 				// the input that made it
@@ -200,6 +202,9 @@ private:
 				// the axes of the frame under way whose notches are known,
 				// and those whose notches go on as they came: 1 vertical, 2
 				// horizontal
+			bigtime_t			fMadeTime;
+			InputRecord			fMade;
+				// a record made at fMadeTime
 };
 
 

@@ -18,6 +18,7 @@ Frame::Clear()
 	wheel = wheelHiRes = hwheel = hwheelHiRes = 0;
 	hasWheelHiRes = hasHWheelHiRes = false;
 	hasKeys = false;
+	hasOthers = false;
 }
 
 

@@ -6,7 +6,7 @@
 #define _FRAME_H
 
 
-#include <vector>
+#include <stddef.h>
 
 #include "InputRecords.h"
 
@@ -26,12 +26,45 @@ enum RecordGroup {
 RecordGroup GroupOf(const InputRecord& record);
 
 
+static const size_t kMaxFrameRecords = 1024;
+	// the SYN_REPORT included
+
+
+/*!	The records of one frame, in place: a frame never holds more than
+	kMaxFrameRecords (the framer ends it before), so they need no storage
+	of their own, nor a vector's checks as each comes.
+*/
+class FrameRecords {
+public:
+								FrameRecords() : fCount(0) {}
+
+			size_t				size() const { return fCount; }
+			bool				empty() const { return fCount == 0; }
+			const InputRecord*	data() const { return fRecords; }
+			const InputRecord&	operator[](size_t index) const
+									{ return fRecords[index]; }
+			const InputRecord&	back() const { return fRecords[fCount - 1]; }
+
+			void				clear() { fCount = 0; }
+			// Beyond kMaxFrameRecords nothing more is taken.
+			void				push_back(const InputRecord& record)
+									{
+										if (fCount < kMaxFrameRecords)
+											fRecords[fCount++] = record;
+									}
+
+private:
+			InputRecord			fRecords[kMaxFrameRecords];
+			size_t				fCount;
+};
+
+
 /*!	The records of a device from one SYN_REPORT to the next, and what they
 	say about the mouse. A record that belongs to none of the groups goes on
 	as it came.
 */
 struct Frame {
-			std::vector<InputRecord> records;
+			FrameRecords	records;
 				// in their order, MSC_SCAN left out; the last one is the
 				// SYN_REPORT that ends the frame
 			uint8			groups;
@@ -50,6 +83,8 @@ struct Frame {
 			bool			hasHWheelHiRes;
 			bool			hasKeys;
 				// EV_KEY records of any kind
+			bool			hasOthers;
+				// records of none of the groups, the SYN_REPORT left out
 
 							Frame() { Clear(); }
 

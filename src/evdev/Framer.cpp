@@ -59,29 +59,17 @@ Framer::KindOf(const InputRecord& record)
 }
 
 
-static inline int64
-Sum(int64 sum, int32 value)
-{
-	// No stream of real reports comes near; a made-up one must not overflow.
-	int64 result;
-	if (__builtin_add_overflow(sum, value, &result))
-		return sum;
-	return result;
-}
-
-
 Framer::Framer()
 	:
 	fDropping(false),
 	fDroppedRepeat(false),
 	fHasCarry(false)
 {
-	fFrame.records.reserve(64);
 }
 
 
 Framer::Action
-Framer::Add(const InputRecord& record)
+Framer::_Add(const InputRecord& record)
 {
 	RecordKind kind = KindOf(record);
 	if (fDropping) {
@@ -187,7 +175,8 @@ Framer::Add(const InputRecord& record)
 	if (group != kGroupCount) {
 		fFrame.groups |= 1 << group;
 		_Count(kind, record);
-	}
+	} else
+		fFrame.hasOthers = true;
 	// Anything else goes on as it came, in its place.
 	if (record.type == EV_KEY)
 		fFrame.hasKeys = true;
@@ -291,23 +280,23 @@ Framer::_Count(RecordKind kind, const InputRecord& record)
 			fFrame.buttons[kind - kLeftButtonRecord] = (int8)record.value;
 			break;
 		case kRelXRecord:
-			fFrame.relX = Sum(fFrame.relX, record.value);
+			fFrame.relX = _Sum(fFrame.relX, record.value);
 			break;
 		case kRelYRecord:
-			fFrame.relY = Sum(fFrame.relY, record.value);
+			fFrame.relY = _Sum(fFrame.relY, record.value);
 			break;
 		case kWheelRecord:
-			fFrame.wheel = Sum(fFrame.wheel, record.value);
+			fFrame.wheel = _Sum(fFrame.wheel, record.value);
 			break;
 		case kWheelHiResRecord:
-			fFrame.wheelHiRes = Sum(fFrame.wheelHiRes, record.value);
+			fFrame.wheelHiRes = _Sum(fFrame.wheelHiRes, record.value);
 			fFrame.hasWheelHiRes = true;
 			break;
 		case kHWheelRecord:
-			fFrame.hwheel = Sum(fFrame.hwheel, record.value);
+			fFrame.hwheel = _Sum(fFrame.hwheel, record.value);
 			break;
 		case kHWheelHiResRecord:
-			fFrame.hwheelHiRes = Sum(fFrame.hwheelHiRes, record.value);
+			fFrame.hwheelHiRes = _Sum(fFrame.hwheelHiRes, record.value);
 			fFrame.hasHWheelHiRes = true;
 			break;
 		default:

@@ -7,6 +7,7 @@
 
 
 #include <bitset>
+#include <vector>
 
 #include "Frame.h"
 
@@ -67,7 +68,7 @@ public:
 
 	static inline RecordKind		KindOf(const InputRecord& record);
 
-			Action				Add(const InputRecord& record);
+	inline	Action				Add(const InputRecord& record);
 
 			const Frame&		Current() const { return fFrame; }
 			void				NextFrame();
@@ -86,10 +87,12 @@ public:
 									{ return code < KEY_CNT && fLetGo[code]; }
 
 private:
+			Action				_Add(const InputRecord& record);
 			Action				_EndFrame(const InputRecord& record);
 			Action				_Carry(const InputRecord& record);
 	inline	void				_Count(RecordKind kind,
 									const InputRecord& record);
+	static	inline int64		_Sum(int64 sum, int32 value);
 			void				_Track(const InputRecord& record);
 
 private:
@@ -113,8 +116,69 @@ private:
 };
 
 
-static const size_t kMaxFrameRecords = 1024;
-	// the SYN_REPORT included
+/*!	Nearly every record is relative motion, the wheel or the SYN_REPORT that
+	ends a frame: those are taken here, in the caller, the way _Add() takes
+	them; everything else is _Add()'s.
+*/
+inline Framer::Action
+Framer::Add(const InputRecord& record)
+{
+	if (fDropping)
+		return _Add(record);
+	if (record.type == EV_REL && fFrame.records.size() + 1 < kMaxFrameRecords) {
+		switch (record.code) {
+			case REL_X:
+				fFrame.relX = _Sum(fFrame.relX, record.value);
+				fFrame.groups |= 1 << kMotionGroup;
+				break;
+			case REL_Y:
+				fFrame.relY = _Sum(fFrame.relY, record.value);
+				fFrame.groups |= 1 << kMotionGroup;
+				break;
+			case REL_WHEEL:
+				fFrame.wheel = _Sum(fFrame.wheel, record.value);
+				fFrame.groups |= 1 << kWheelGroup;
+				break;
+			case REL_WHEEL_HI_RES:
+				fFrame.wheelHiRes = _Sum(fFrame.wheelHiRes, record.value);
+				fFrame.hasWheelHiRes = true;
+				fFrame.groups |= 1 << kWheelGroup;
+				break;
+			case REL_HWHEEL:
+				fFrame.hwheel = _Sum(fFrame.hwheel, record.value);
+				fFrame.groups |= 1 << kWheelGroup;
+				break;
+			case REL_HWHEEL_HI_RES:
+				fFrame.hwheelHiRes = _Sum(fFrame.hwheelHiRes, record.value);
+				fFrame.hasHWheelHiRes = true;
+				fFrame.groups |= 1 << kWheelGroup;
+				break;
+			default:
+				fFrame.hasOthers = true;
+				break;
+		}
+		fFrame.records.push_back(record);
+		return kKept;
+	}
+	if (record.type == EV_SYN && record.code == SYN_REPORT
+		&& !fFrame.records.empty()) {
+		fDroppedRepeat = false;
+		fFrame.records.push_back(record);
+		return kFrameEnds;
+	}
+	return _Add(record);
+}
+
+
+inline int64
+Framer::_Sum(int64 sum, int32 value)
+{
+	// No stream of real reports comes near; a made-up one must not overflow.
+	int64 result;
+	if (__builtin_add_overflow(sum, value, &result))
+		return sum;
+	return result;
+}
 
 
 #endif	// _FRAMER_H

@@ -34,6 +34,12 @@ public:
 									int32 swallowed, bool buttonSent,
 									bool scrolled, bool bypassed);
 
+			// Whether FrameHandled() has anything to do after a frame with
+			// these buttons before and after it: it returns 0 else.
+			bool				IsDue(int32 before, int32 after) const
+									{ return fArmed != 0
+										|| (before == 0 && after != 0); }
+
 			// No click comes of the press under way.
 			void				Cancel() { fArmed = 0; }
 

@@ -34,6 +34,7 @@
 #include "LinuxExplain.h"
 #include "MessageLog.h"
 #include "OutputQueue.h"
+#include "PipeBuffer.h"
 #include "Pipeline.h"
 #include "Reload.h"
 #include "Settings.h"
@@ -512,6 +513,11 @@ main(int argc, char** argv)
 	pipeline.SetWarningHandler([](const std::string& warning) {
 		gLog.Say(warning);
 	});
+
+	// Larger pipes, where they are pipes, take a batch of records in fewer
+	// steps on both sides.
+	RaisePipeBuffer(input);
+	RaisePipeBuffer(output);
 
 	EventLoop loop(&pipeline, &queue, &gLog);
 	loop.SetInput(input);

@@ -23,20 +23,18 @@ MouseDevice::MouseDevice()
 	fClicks(0),
 	fLastHeld(0),
 	fHeldBefore(false),
-	fWheelSpeed(1)
+	fWheelSpeed(1),
+	fKeepsLayout(true),
+	fWheelChange(0)
 {
 }
 
 
 int32
-MouseDevice::Build(const Frame& frame, BMessage* events[kGroupCount],
-	RecordGroup groups[kGroupCount])
+MouseDevice::Build(const Frame& frame, bigtime_t when,
+	BMessage* events[kGroupCount], RecordGroup groups[kGroupCount])
 {
-	bigtime_t when = frame.Time();
 	int32 count = 0;
-
-	int32 deltaX = frame.Has(kMotionGroup) ? MotionX(frame) : 0;
-	int32 deltaY = frame.Has(kMotionGroup) ? MotionY(frame) : 0;
 
 	int32 buttons = fButtons;
 	if (frame.Has(kButtonGroup)) {
@@ -53,11 +51,12 @@ MouseDevice::Build(const Frame& frame, BMessage* events[kGroupCount],
 		// One report may let go of one button and press another: it is a
 		// press then, as from Haiku's own add-on.
 		bool pressed = (buttons & ~fButtons) != 0;
+		bool moved = frame.Has(kMotionGroup);
 		fButtons = buttons;
 		_Begin(&fButtonEvent, pressed ? B_MOUSE_DOWN : B_MOUSE_UP, when);
 		fButtonEvent.AddInt32("buttons", buttons);
-		fButtonEvent.AddInt32("x", deltaX);
-		fButtonEvent.AddInt32("y", deltaY);
+		fButtonEvent.AddInt32("x", moved ? MotionX(frame) : 0);
+		fButtonEvent.AddInt32("y", moved ? MotionY(frame) : 0);
 		fButtonEvent.AddInt32("be:device_subtype", kMouseSubtype);
 		if (pressed)
 			fButtonEvent.AddInt32("clicks", fClicks);
@@ -71,20 +70,7 @@ MouseDevice::Build(const Frame& frame, BMessage* events[kGroupCount],
 	}
 
 	if (frame.Has(kWheelGroup)) {
-		// Never both counts of an axis: the low-resolution one repeats the
-		// hi-res one in whole notches.
-		float wheelX = frame.hasHWheelHiRes
-			? (float)frame.hwheelHiRes / kWheelStep : (float)frame.hwheel;
-		float wheelY = frame.hasWheelHiRes
-			? (float)frame.wheelHiRes / kWheelStep : (float)frame.wheel;
-		if (fWheelSpeed != 1) {
-			wheelX *= fWheelSpeed;
-			wheelY *= fWheelSpeed;
-		}
-		_Begin(&fWheelEvent, B_MOUSE_WHEEL_CHANGED, when);
-		fWheelEvent.AddFloat("be:wheel_delta_x", wheelX);
-		fWheelEvent.AddFloat("be:wheel_delta_y", -wheelY);
-		fWheelEvent.AddInt32("be:device_subtype", kMouseSubtype);
+		_BuildWheel(frame, when);
 		events[count] = &fWheelEvent;
 		groups[count++] = kWheelGroup;
 	}
@@ -101,6 +87,51 @@ MouseDevice::BuildMotion(const Frame& frame)
 	fMotionEvent.AddInt32("x", MotionX(frame));
 	fMotionEvent.AddInt32("y", MotionY(frame));
 	fMotionEvent.AddInt32("be:device_subtype", kMouseSubtype);
+}
+
+
+void
+MouseDevice::_BuildWheel(const Frame& frame, bigtime_t when)
+{
+	// Never both counts of an axis: the low-resolution one repeats the
+	// hi-res one in whole notches.
+	float wheelX = frame.hasHWheelHiRes
+		? (float)frame.hwheelHiRes / kWheelStep : (float)frame.hwheel;
+	float wheelY = frame.hasWheelHiRes
+		? (float)frame.wheelHiRes / kWheelStep : (float)frame.wheel;
+	if (fWheelSpeed != 1) {
+		wheelX *= fWheelSpeed;
+		wheelY *= fWheelSpeed;
+	}
+	wheelY = -wheelY;
+
+#ifdef B_MESSAGE_CHANGE_COUNT
+	// Its fields as built last, in their order: "when", the two deltas,
+	// "be:device_subtype".
+	if (fKeepsLayout && fWheelChange != 0
+		&& fWheelEvent.ChangeCount() == fWheelChange
+		&& fWheelEvent.what == B_MOUSE_WHEEL_CHANGED
+		&& fWheelEvent.ReplaceValueAt(0, B_INT64_TYPE, &when, sizeof(when))
+		&& fWheelEvent.ReplaceValueAt(1, B_FLOAT_TYPE, &wheelX,
+			sizeof(wheelX))
+		&& fWheelEvent.ReplaceValueAt(2, B_FLOAT_TYPE, &wheelY,
+			sizeof(wheelY))) {
+		fWheelChange = fWheelEvent.ChangeCount();
+		return;
+	}
+#endif
+
+	_Begin(&fWheelEvent, B_MOUSE_WHEEL_CHANGED, when);
+	bool built = fWheelEvent.AddFloat("be:wheel_delta_x", wheelX) == B_OK;
+	built = fWheelEvent.AddFloat("be:wheel_delta_y", wheelY) == B_OK && built;
+	built = fWheelEvent.AddInt32("be:device_subtype", kMouseSubtype) == B_OK
+		&& built;
+#ifdef B_MESSAGE_CHANGE_COUNT
+	// Only a whole event is kept.
+	fWheelChange = built ? fWheelEvent.ChangeCount() : 0;
+#else
+	(void)built;
+#endif
 }
 
 

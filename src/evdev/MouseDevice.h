@@ -33,17 +33,20 @@ static const bigtime_t kDeviceClickSpeed = 500000;
 	comes out. The events are built into messages kept from frame to frame;
 	the motion event only when asked for, since the input server model can
 	prepare the one it prepared before again for new values (its fields
-	kept, "be:device_subtype" among them, which never changes).
+	kept, "be:device_subtype" among them, which never changes). The wheel
+	event, which nothing after changes, keeps its fields too where the
+	message class tells that nothing has (B_MESSAGE_CHANGE_COUNT), and only
+	gets its new values.
 */
 class MouseDevice {
 public:
 								MouseDevice();
 
-			// The events for \a frame, each paired with the group of
-			// records it stands for; returns how many. They are one batch
-			// for the input server. The motion event's message is left as
-			// it was, for BuildMotion().
-			int32				Build(const Frame& frame,
+			// The events for \a frame, whose time is \a when, each paired
+			// with the group of records it stands for; returns how many.
+			// They are one batch for the input server. The motion event's
+			// message is left as it was, for BuildMotion().
+			int32				Build(const Frame& frame, bigtime_t when,
 									BMessage* events[kGroupCount],
 									RecordGroup groups[kGroupCount]);
 			// Builds the motion event of \a frame, after Build().
@@ -60,6 +63,11 @@ public:
 			// The wheel's deltas are this many times what the mouse sends.
 			void				SetWheelSpeed(float speed)
 									{ fWheelSpeed = speed; }
+			// Whether the wheel event keeps its fields from frame to frame
+			// (by default it does): a way to compare with events built
+			// afresh.
+			void				SetKeepsLayout(bool keeps)
+									{ fKeepsLayout = keeps; }
 
 private:
 	static	int32				_Clamp(int64 value)
@@ -69,6 +77,8 @@ private:
 											: (int32)value;
 									}
 			void				_Begin(BMessage* event, uint32 what,
+									bigtime_t when);
+			void				_BuildWheel(const Frame& frame,
 									bigtime_t when);
 			void				_CountClicks(int32 buttons, bigtime_t when);
 
@@ -82,6 +92,9 @@ private:
 			BMessage			fButtonEvent;
 			BMessage			fMotionEvent;
 			BMessage			fWheelEvent;
+			bool				fKeepsLayout;
+			uint64				fWheelChange;
+				// the wheel event's change count when it was built last
 };
 
 

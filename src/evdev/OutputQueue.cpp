@@ -19,23 +19,7 @@ OutputQueue::OutputQueue()
 	fRuns.push_back(Run());
 	fRuns.back().gap = 0;
 	fRuns.back().records.reserve(4096);
-}
-
-
-void
-OutputQueue::Append(const InputRecord& record)
-{
-	fRuns.back().records.push_back(record);
-	fCount++;
-}
-
-
-void
-OutputQueue::Append(const InputRecord* records, size_t count)
-{
-	std::vector<InputRecord>& run = fRuns.back().records;
-	run.insert(run.end(), records, records + count);
-	fCount += count;
+	fLast = &fRuns.back().records;
 }
 
 
@@ -56,6 +40,7 @@ OutputQueue::Wait(bigtime_t gap)
 		fSpare.pop_back();
 	}
 	fRuns.push_back(std::move(run));
+	fLast = &fRuns.back().records;
 	fBacklog += gap;
 }
 
@@ -74,7 +59,7 @@ OutputQueue::Ready(size_t* count) const
 void
 OutputQueue::TakeReady()
 {
-	std::vector<InputRecord>& front = fRuns.front().records;
+	RecordRun& front = fRuns.front().records;
 	fCount -= front.size() - fSentBytes / sizeof(InputRecord);
 	front.clear();
 	fSentBytes = 0;
@@ -104,10 +89,10 @@ OutputQueue::TakeBytes(size_t size)
 	// The records that went out leave the run once they are half of it: a
 	// writer that never quite catches up, as on a full pipe, would else keep
 	// every record ever sent.
-	std::vector<InputRecord>& front = fRuns.front().records;
+	RecordRun& front = fRuns.front().records;
 	size_t sent = fSentBytes / sizeof(InputRecord);
 	if (sent >= kSentRecordsKept && sent * 2 >= front.size()) {
-		front.erase(front.begin(), front.begin() + sent);
+		front.erase_front(sent);
 		fSentBytes -= sent * sizeof(InputRecord);
 	}
 }
@@ -134,8 +119,7 @@ OutputQueue::Release()
 	if (front.records.empty())
 		front.records.swap(next.records);
 	else {
-		front.records.insert(front.records.end(), next.records.begin(),
-			next.records.end());
+		front.records.append(next.records.data(), next.records.size());
 	}
 	fBacklog -= next.gap;
 	next.records.clear();
@@ -145,6 +129,7 @@ OutputQueue::Release()
 		// The next run's storage goes, not to be used again.
 	}
 	fRuns.erase(fRuns.begin() + 1);
+	fLast = &fRuns.back().records;
 }
 
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "InputRecords.h"
+#include "RecordRun.h"
 
 
 /*!	The records on their way out, in order. Records that may go out at once
@@ -27,8 +28,8 @@ class OutputQueue {
 public:
 								OutputQueue();
 
-			void				Append(const InputRecord& record);
-			void				Append(const InputRecord* records,
+	inline	void				Append(const InputRecord& record);
+	inline	void				Append(const InputRecord* records,
 									size_t count);
 
 			// The records appended from now on go out \a gap microseconds
@@ -63,15 +64,20 @@ public:
 			size_t				CountRecords() const;
 
 private:
+								OutputQueue(const OutputQueue&);
+			OutputQueue&		operator=(const OutputQueue&);
+
 			struct Run {
 				bigtime_t		gap;
-				std::vector<InputRecord> records;
+				RecordRun		records;
 			};
 
 			std::deque<Run>		fRuns;
 				// the first may go out; each one after waits its gap after
 				// the one before has gone
-			std::vector<std::vector<InputRecord> > fSpare;
+			RecordRun*			fLast;
+				// the records of the last run, which records join
+			std::vector<RecordRun> fSpare;
 			size_t				fSentBytes;
 				// of the first run's records
 			size_t				fCount;
@@ -84,6 +90,22 @@ private:
 static const bigtime_t kMaxBacklog = 1000000;
 static const size_t kSentRecordsKept = 4096;
 	// records sent in part of the first run that may stay at its head
+
+
+inline void
+OutputQueue::Append(const InputRecord& record)
+{
+	fLast->push_back(record);
+	fCount++;
+}
+
+
+inline void
+OutputQueue::Append(const InputRecord* records, size_t count)
+{
+	fLast->append(records, count);
+	fCount += count;
+}
 
 
 #endif	// _OUTPUT_QUEUE_H

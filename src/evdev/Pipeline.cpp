@@ -27,6 +27,25 @@ InputClock()
 }
 
 
+// The clock of the gaps, read at most once for the records handed in by one
+// call: for one read of the input, what it took to handle them is not time
+// anything is to wait for (live input is mostly a frame a read).
+static bigtime_t (*sClock)() = NULL;
+static bigtime_t sBatchClock = 0;
+static bool sBatchClockRead = false;
+
+
+static bigtime_t
+BatchClock()
+{
+	if (!sBatchClockRead) {
+		sBatchClock = sClock();
+		sBatchClockRead = true;
+	}
+	return sBatchClock;
+}
+
+
 static ScreenFrame
 NoScreenEdge()
 {
@@ -48,6 +67,7 @@ static const float kFarPointer = 1 << 20;
 
 Pipeline::Pipeline(OutputQueue* output)
 	:
+	fOutput(output),
 	fModel(NoScreenEdge()),
 	fTranslator(output),
 	fMove(B_MOUSE_MOVED),
@@ -90,6 +110,23 @@ Pipeline::SetOptions(const TranslatorOptions& options)
 
 
 void
+Pipeline::SetClock(bigtime_t (*clock)())
+{
+	fClock = clock;
+	sClock = clock;
+	sBatchClockRead = false;
+}
+
+
+void
+Pipeline::SetKeepsLayouts(bool keeps)
+{
+	fModel.SetKeepsLayout(keeps);
+	fMouse.SetKeepsLayout(keeps);
+}
+
+
+void
 Pipeline::SetObserver(PipelineObserver* observer)
 {
 	fObserver = observer;
@@ -104,11 +141,37 @@ Pipeline::SetObserver(PipelineObserver* observer)
 void
 Pipeline::Process(const InputRecord& given)
 {
+	sBatchClockRead = false;
 	try {
 		_Process(given);
 	} catch (const std::bad_alloc&) {
 		_Recover();
 	}
+}
+
+
+size_t
+Pipeline::Process(const InputRecord* records, size_t count, size_t maxQueued)
+{
+	sBatchClockRead = false;
+	size_t done = 0;
+	while (done < count && fOutput->CountRecords() < maxQueued) {
+		try {
+			// Only a record that handled something can have filled the
+			// output.
+			while (done < count) {
+				bool handled = _Process(records[done]);
+				done++;
+				if (handled && fOutput->CountRecords() >= maxQueued)
+					break;
+			}
+		} catch (const std::bad_alloc&) {
+			// The record under way went with its frame.
+			done++;
+			_Recover();
+		}
+	}
+	return done;
 }
 
 
@@ -133,14 +196,12 @@ Pipeline::_Recover()
 }
 
 
-void
+bool
 Pipeline::_Process(const InputRecord& given)
 {
 	// Only keys have values to put right.
-	if (given.type != EV_KEY) {
-		_Add(given);
-		return;
-	}
+	if (given.type != EV_KEY)
+		return _Add(given);
 
 	// The kernel takes any key value but 0 (up) and 2 (a repeat) for a
 	// press; so does everything after.
@@ -150,11 +211,12 @@ Pipeline::_Process(const InputRecord& given)
 	// A key let go after SYN_DROPPED that repeats was held all along.
 	if (record.value == 2 && fFramer.WasLetGo(record.code))
 		record.value = 1;
-	_Add(record);
+	return _Add(record);
 }
 
 
-inline void
+// Whether the record handled anything: a frame, a modifier key.
+inline bool
 Pipeline::_Add(const InputRecord& record)
 {
 	switch (fFramer.Add(record)) {
@@ -164,28 +226,30 @@ Pipeline::_Add(const InputRecord& record)
 			fFramer.TakeResync(&records);
 			for (const InputRecord& resync : records)
 				_Process(resync);
-			break;
+			return true;
 		}
 
 		case Framer::kKept:
 		case Framer::kDropped:
-			break;
+			return false;
 
 		case Framer::kModifierKey:
 			_HandleModifierKey(record);
-			break;
+			return true;
 
 		case Framer::kFrameEnds:
 			_HandleFrame(fFramer.Current());
 			fFramer.NextFrame();
-			break;
+			return true;
 	}
+	return false;
 }
 
 
 void
 Pipeline::Finish()
 {
+	sBatchClockRead = false;
 	try {
 		if (fFramer.Finish()) {
 			_HandleFrame(fFramer.Current());
@@ -244,21 +308,22 @@ Pipeline::Tick()
 void
 Pipeline::_HandleFrame(const Frame& frame)
 {
-	sInputTime = frame.Time();
+	bigtime_t time = frame.Time();
+	sInputTime = time;
 	if (fClock != NULL)
-		fTranslator.SetTime(sInputTime, fClock);
+		fTranslator.SetTime(time, &BatchClock);
 	else
-		fTranslator.SetTime(sInputTime);
-	fTranslator.TakeBackWheel(sInputTime);
+		fTranslator.SetTime(time);
+	fTranslator.TakeBackWheel(time);
 
 	BMessage* events[kGroupCount];
 	RecordGroup groups[kGroupCount];
-	int32 count = fMouse.Build(frame, events, groups);
+	int32 count = fMouse.Build(frame, time, events, groups);
 	for (int32 i = 0; i < count; i++) {
 		// The motion event the model prepared last frame, if nothing has
 		// changed it, only gets its new values.
 		if (groups[i] == kMotionGroup
-			&& !fModel.PrepareAgain(events[i], frame.Time(), fMouse.Buttons(),
+			&& !fModel.PrepareAgain(events[i], time, fMouse.Buttons(),
 				MouseDevice::MotionX(frame), MouseDevice::MotionY(frame)))
 			fMouse.BuildMotion(frame);
 	}
@@ -283,13 +348,16 @@ Pipeline::_HandleFrame(const Frame& frame)
 			scrolled = true;
 	}
 	int32 buttons = fMouse.Buttons();
-	int32 swallowed = 0;
-	for (int32 i = 0; i < kMouseButtonCount; i++) {
-		if (gSettings.swallowclick[kPlainChords[i]])
-			swallowed |= kMouseButtons[i].bit;
+	int32 click = 0;
+	if (fKeptClick.IsDue(fButtonsBefore, buttons)) {
+		int32 swallowed = 0;
+		for (int32 i = 0; i < kMouseButtonCount; i++) {
+			if (gSettings.swallowclick[kPlainChords[i]])
+				swallowed |= kMouseButtons[i].bit;
+		}
+		click = fKeptClick.FrameHandled(fButtonsBefore, buttons, swallowed,
+			buttonSent, scrolled, gState.altdown);
 	}
-	int32 click = fKeptClick.FrameHandled(fButtonsBefore, buttons, swallowed,
-		buttonSent, scrolled, gState.altdown);
 	fButtonsBefore = buttons;
 
 	const InputRecord& end = frame.records.back();
@@ -307,10 +375,8 @@ Pipeline::_HandleFrame(const Frame& frame)
 				passedGroups |= 1 << groups[fBatch.SourceAt(i)];
 		}
 		fTranslator.BeginFrame(frame, passedGroups);
-		for (size_t i = 0; i + 1 < frame.records.size(); i++) {
-			if (GroupOf(frame.records[i]) == kGroupCount)
-				fTranslator.Pass(frame.records[i], &frame);
-		}
+		if (frame.hasOthers)
+			_PassGroup(frame, kGroupCount);
 		for (int32 i = 0; i < fBatch.CountEvents(); i++) {
 			const BMessage* event = fBatch.EventAt(i);
 			RecordGroup group = groups[fBatch.SourceAt(i)];
@@ -342,7 +408,7 @@ Pipeline::_HandleModifierKey(const InputRecord& record)
 {
 	sInputTime = RecordTime(record);
 	if (fClock != NULL)
-		fTranslator.SetTime(sInputTime, fClock);
+		fTranslator.SetTime(sInputTime, &BatchClock);
 	else
 		fTranslator.SetTime(sInputTime);
 
@@ -438,10 +504,8 @@ Pipeline::_KeepPointerExact()
 
 
 void
-Pipeline::_Observe(const InputRecord* in, size_t count)
+Pipeline::_TellObserver(const InputRecord* in, size_t count)
 {
-	if (fObserver == NULL)
-		return;
 	fObserver->FrameHandled(in, count, fLog.data(), fLog.size());
 	fLog.clear();
 }

@@ -55,15 +55,24 @@ public:
 			// The clock the gaps between the changes of a key or button are
 			// measured on, in microseconds: the program's own steady clock,
 			// since the input's may step back. Without one, the input's
-			// times.
-			void				SetClock(bigtime_t (*clock)())
-									{ fClock = clock; }
+			// times. It is read at most once for the records of one call of
+			// Process(), when a frame first needs it.
+			void				SetClock(bigtime_t (*clock)());
 			// The input server model, to compare its ways.
 			InputServerModel&	Model() { return fModel; }
+			// Whether the events built for every frame keep their fields
+			// from one frame to the next where nothing changed them (by
+			// default they do): the model's motion and the device's wheel.
+			void				SetKeepsLayouts(bool keeps);
 
 			// A record of the input; a frame that cannot be handled for
 			// want of memory is dropped, with everything down let go.
 			void				Process(const InputRecord& record);
+			// Records of the input in turn, as Process() takes each, while
+			// the output holds fewer than \a maxQueued records; returns how
+			// many it took.
+			size_t				Process(const InputRecord* records,
+									size_t count, size_t maxQueued);
 			// Frames dropped for want of memory.
 			uint32				FramesDropped() const
 									{ return fFramesDropped; }
@@ -79,9 +88,9 @@ public:
 			void				Finish();
 
 private:
-			void				_Process(const InputRecord& record);
+			bool				_Process(const InputRecord& record);
 			void				_Recover();
-	inline	void				_Add(const InputRecord& record);
+	inline	bool				_Add(const InputRecord& record);
 			void				_HandleFrame(const Frame& frame);
 			void				_HandleModifierKey(const InputRecord& record);
 			void				_PassEvent(const Frame& frame,
@@ -89,9 +98,14 @@ private:
 			void				_PassGroup(const Frame& frame,
 									RecordGroup group);
 			void				_KeepPointerExact();
-			void				_Observe(const InputRecord* in, size_t count);
+			void				_Observe(const InputRecord* in, size_t count)
+									{ if (fObserver != NULL)
+										_TellObserver(in, count); }
+			void				_TellObserver(const InputRecord* in,
+									size_t count);
 
 private:
+			OutputQueue*		fOutput;
 			Framer				fFramer;
 			MouseDevice			fMouse;
 			ModifierKeys		fModifierKeys;

@@ -16,11 +16,14 @@ static const size_t kRecordSize = sizeof(input_event);
 
 RawEventReader::RawEventReader(size_t capacity)
 	:
-	fBuffer(capacity < 2 ? 2 : capacity),
+	fCapacity(capacity < 2 ? 2 : capacity),
 	fBytes(0),
 	fEventCount(0),
 	fError(0)
 {
+	// Left as it comes (new[] of a plain struct does not clear it), so that
+	// the pages of a large buffer are not all touched at start.
+	fBuffer.reset(new input_event[fCapacity]);
 }
 
 
@@ -72,13 +75,13 @@ RawEventReader::PendingBytes() const
 char*
 RawEventReader::_Free(size_t* size)
 {
-	char* start = reinterpret_cast<char*>(fBuffer.data());
+	char* start = reinterpret_cast<char*>(fBuffer.get());
 	size_t pending = PendingBytes();
 	if (fEventCount > 0 && pending > 0)
 		memmove(start, start + fEventCount * kRecordSize, pending);
 	fBytes = pending;
 	fEventCount = 0;
-	*size = fBuffer.size() * kRecordSize - fBytes;
+	*size = fCapacity * kRecordSize - fBytes;
 	return start + fBytes;
 }
 

@@ -10,14 +10,15 @@
 
 #include <stddef.h>
 
-#include <vector>
+#include <memory>
 
 
 // Reads raw struct input_event records, as interception-tools and the
 // kernel write them, from a file descriptor in large reads. A pipe may split
 // a record between two reads: the bytes of a partial record are kept and
 // completed by the next read. Each call hands out the whole records it
-// completed, in place, valid until the next call.
+// completed, in place, valid until the next call. The buffer is not cleared
+// when it is made: a large one takes memory only as far as reads fill it.
 class RawEventReader {
 public:
 			enum Status {
@@ -45,7 +46,7 @@ public:
 									// returns how many it took
 
 			const input_event*	Events() const
-									{ return fBuffer.data(); }
+									{ return fBuffer.get(); }
 			size_t				CountEvents() const
 									{ return fEventCount; }
 			size_t				PendingBytes() const;
@@ -59,7 +60,8 @@ private:
 			char*				_Free(size_t* size);
 			void				_Filled(size_t size);
 
-			std::vector<input_event> fBuffer;
+			std::unique_ptr<input_event[]> fBuffer;
+			size_t				fCapacity;
 			size_t				fBytes;
 			size_t				fEventCount;
 			int					fError;

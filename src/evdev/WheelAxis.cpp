@@ -8,12 +8,28 @@
 
 #include "InputRecords.h"
 
-#include <math.h>
-
 
 // A delta beyond this many notches is taken as this many: far more than any
 // wheel or drag reports, and the sums stay far from overflowing.
 static const double kMaxNotches = 1e6;
+
+
+/*!	llround() without the call into libm, for \a value within 2^62 of zero:
+	the nearest whole number, halves away from zero.
+*/
+static inline int64
+Rounded(double value)
+{
+	int64 whole = (int64)value;
+		// towards zero, exactly
+	double rest = value - (double)whole;
+		// exact: the fraction of a double is one
+	if (rest >= 0.5)
+		whole++;
+	else if (rest <= -0.5)
+		whole--;
+	return whole;
+}
 
 
 static int32
@@ -41,7 +57,7 @@ WheelAxis::Add(float notches)
 	else if (value < -kMaxNotches)
 		value = -kMaxNotches;
 
-	fThousandths += llround(value * kWheelStep * 1000);
+	fThousandths += Rounded(value * kWheelStep * 1000);
 	int32 units = (int32)(fThousandths / 1000);
 	fThousandths -= (int64)units * 1000;
 	return units;

@@ -97,17 +97,25 @@ WheelReceiver::Plan(const int32 asked[kAxisCount],
 
 	// libinput adds what it holds and reports it all once half a notch has
 	// built up: the larger axis makes up half a notch when it has less.
-	int32 larger = abs(due[kVertical]) >= abs(due[kHorizontal])
-		? kVertical : kHorizontal;
-	if (abs(due[larger]) < kUnitsReportedFromRest) {
-		due[larger] = due[larger] < 0 ? -kUnitsReportedFromRest
+	// (One axis at a time by name: a store through an index, read again at
+	// once, held the processor up.)
+	int32 vertical = due[kVertical];
+	int32 horizontal = due[kHorizontal];
+	if (abs(vertical) >= abs(horizontal)) {
+		if (abs(vertical) < kUnitsReportedFromRest) {
+			vertical = vertical < 0 ? -kUnitsReportedFromRest
+				: kUnitsReportedFromRest;
+		}
+	} else if (abs(horizontal) < kUnitsReportedFromRest) {
+		horizontal = horizontal < 0 ? -kUnitsReportedFromRest
 			: kUnitsReportedFromRest;
 	}
+	const int32 made[kAxisCount] = { vertical, horizontal };
 	for (int32 axis = 0; axis < kAxisCount; axis++) {
 		// An axis nothing is asked of lets libinput report what it holds
 		// there, which brings applications back where the wheel is.
-		_units[axis] = due[axis] != 0 || asked[axis] != 0
-			? Clamped((int64)due[axis] - fHeld[axis]) : 0;
+		_units[axis] = made[axis] != 0 || asked[axis] != 0
+			? Clamped((int64)made[axis] - fHeld[axis]) : 0;
 	}
 }
 

@@ -8,6 +8,8 @@
 
 
 EventBatch::EventBatch()
+	:
+	fOwnsSome(false)
 {
 	fEntries.reserve(8);
 }
@@ -33,18 +35,11 @@ EventBatch::DetachEvent(int32 index)
 
 
 void
-EventBatch::MakeEmpty()
+EventBatch::_FreeOwned()
 {
 	for (const Entry& entry : fEntries) {
 		if (entry.owned)
 			delete entry.event;
 	}
-	fEntries.clear();
-}
-
-
-void
-EventBatch::_Add(BMessage* event, bool owned, int32 source)
-{
-	fEntries.push_back(Entry{ event, owned, source });
+	fOwnsSome = false;
 }

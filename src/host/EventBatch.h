@@ -38,7 +38,7 @@ public:
 			// place in the batch stays, empty.
 			BMessage*			DetachEvent(int32 index);
 
-			void				MakeEmpty();
+	inline	void				MakeEmpty();
 
 private:
 								EventBatch(const EventBatch&);
@@ -53,11 +53,26 @@ private:
 			};
 
 			void				_Add(BMessage* event, bool owned,
-									int32 source);
+									int32 source)
+									{ fEntries.push_back(
+										Entry{ event, owned, source });
+									  fOwnsSome |= owned; }
+			void				_FreeOwned();
 
 private:
 			std::vector<Entry>	fEntries;
+			bool				fOwnsSome;
+				// an entry is owned
 };
+
+
+inline void
+EventBatch::MakeEmpty()
+{
+	if (fOwnsSome)
+		_FreeOwned();
+	fEntries.clear();
+}
 
 
 #endif	// _EVENT_BATCH_H

@@ -59,6 +59,8 @@ InputServerModel::InputServerModel(const ScreenFrame& frame)
 	fLayoutEvent(NULL),
 	fLayoutSerial(0),
 	fLayoutChange(0),
+	fLayoutButtons(0),
+	fLayoutModifiers(0),
 	fPreparedAgain(false),
 	fPreparedAgainCount(0),
 	fObserver(NULL)
@@ -183,23 +185,29 @@ InputServerModel::PrepareAgain(BMessage* event, bigtime_t when, int32 buttons,
 	BPoint where = _MotionTarget(x, y);
 	int32 modifiers = (int32)fModifiers;
 	const int32* field = fLayoutFields;
+	// The buttons and modifiers, mostly as they were, are written only when
+	// they changed: the event holds those written last.
 	if (!event->ReplaceValueAt(field[kWhenField], B_INT64_TYPE, &when,
 			sizeof(when))
-		|| !event->ReplaceValueAt(field[kButtonsField], B_INT32_TYPE,
-			&buttons, sizeof(buttons))
+		|| (buttons != fLayoutButtons
+			&& !event->ReplaceValueAt(field[kButtonsField], B_INT32_TYPE,
+				&buttons, sizeof(buttons)))
 		|| !event->ReplaceValueAt(field[kDeltaXField], B_INT32_TYPE, &x,
 			sizeof(x))
 		|| !event->ReplaceValueAt(field[kDeltaYField], B_INT32_TYPE, &y,
 			sizeof(y))
 		|| !event->ReplaceValueAt(field[kWhereField], B_POINT_TYPE, &where,
 			sizeof(where))
-		|| !event->ReplaceValueAt(field[kModifiersField], B_INT32_TYPE,
-			&modifiers, sizeof(modifiers))) {
+		|| (modifiers != fLayoutModifiers
+			&& !event->ReplaceValueAt(field[kModifiersField], B_INT32_TYPE,
+				&modifiers, sizeof(modifiers)))) {
 		fLayoutEvent = NULL;
 		return false;
 	}
 	fLayoutChange = event->ChangeCount();
 	fLayoutWhere = where;
+	fLayoutButtons = buttons;
+	fLayoutModifiers = modifiers;
 	fPreparedAgain = true;
 	fPreparedAgainCount++;
 	return true;
@@ -339,7 +347,9 @@ InputServerModel::_KeepLayout(BMessage* event)
 			return;
 	}
 
-	if (event->FindPoint("where", &fLayoutWhere) != B_OK)
+	if (event->FindPoint("where", &fLayoutWhere) != B_OK
+		|| event->FindInt32("buttons", &fLayoutButtons) != B_OK
+		|| event->FindInt32("modifiers", &fLayoutModifiers) != B_OK)
 		return;
 	fLayoutEvent = event;
 	fLayoutSerial = event->Serial();
@@ -494,9 +504,25 @@ InputServerModel::_Update(const BMessage* event)
 }
 
 
-// What the input server does with an event as it hands it on.
-void
+// What the input server does with an event as it hands it on: to the
+// keyboard's events, and to nothing else.
+inline void
 InputServerModel::_HandOn(BMessage* event)
+{
+	switch (event->what) {
+		case B_KEY_DOWN:
+		case B_KEY_UP:
+		case B_UNMAPPED_KEY_DOWN:
+		case B_UNMAPPED_KEY_UP:
+		case B_MODIFIERS_CHANGED:
+			_HandOnKeyEvent(event);
+			break;
+	}
+}
+
+
+void
+InputServerModel::_HandOnKeyEvent(BMessage* event)
 {
 	switch (event->what) {
 		case B_KEY_DOWN:

@@ -159,7 +159,8 @@ private:
 			size_t				_Apply(size_t index, filter_result result);
 			void				_FreeAdded();
 	inline	void				_Update(const BMessage* event);
-			void				_HandOn(BMessage* event);
+	inline	void				_HandOn(BMessage* event);
+			void				_HandOnKeyEvent(BMessage* event);
 	inline	BPoint				_Constrain(BPoint where) const;
 			void				_FreeMade();
 
@@ -181,10 +182,13 @@ private:
 			uint64				fLayoutSerial;
 			uint64				fLayoutChange;
 			BPoint				fLayoutWhere;
+			int32				fLayoutButtons;
+			int32				fLayoutModifiers;
 			int32				fLayoutFields[kKeptFieldCount];
 				// the event of relative motion prepared last, its serial,
-				// its change count then, its "where", and the places of the
-				// fields PrepareAgain() writes
+				// its change count then, its "where", "buttons" and
+				// "modifiers", and the places of the fields PrepareAgain()
+				// writes
 			bool				fPreparedAgain;
 				// fLayoutEvent was prepared again, and is to be dispatched
 			int64				fPreparedAgainCount;

@@ -47,6 +47,11 @@ void
 CheckFactor(const char* field, const char* axis, int32 index, float factor,
 	std::vector<SettingsWarning>* warnings)
 {
+	// Nearly every factor is fine: no text is made for it (the program
+	// checks its settings at every start).
+	if (factor > 0 && !isinf(kLargestOrdinaryDelta * factor))
+		return;
+
 	std::string deltas = std::string(axis) + " wheel and drag deltas with "
 		"Control " + (index == 0 ? "up" : "down");
 	std::string text = Entry(field, index) + " is "

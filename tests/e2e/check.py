@@ -567,6 +567,16 @@ def recording_ultrathin(case):
     recording(case, "ultrathin-touch-mouse.events")
 
 
+def busy_mouse(case):
+    expect(case.raw.total(REL_X) == 5000 and case.raw.total(REL_Y) == 5000,
+           "raw: motion %d, %d, not 5000, 5000"
+           % (case.raw.total(REL_X), case.raw.total(REL_Y)))
+    expect(case.raw.keys(BTN_LEFT) == [(BTN_LEFT, 1), (BTN_LEFT, 0)],
+           "raw: the left button %s" % case.raw.keys(BTN_LEFT))
+    expect(case.libinput.buttons(BTN_LEFT) == [True, False],
+           "libinput: the left button %s" % case.libinput.buttons(BTN_LEFT))
+
+
 def libinput_wheel(case):
     """libinput's own rules for small hi-res amounts, from the segments of
     the measuring stream: what it reported of each, and when."""
@@ -693,6 +703,17 @@ CHECKS = {name: function for name, function in globals().items()
           if callable(function) and not name.startswith("_")}
 
 
+def usage(case):
+    """What tandemix-evdev took under udevmon, as vm.sh noted it."""
+    for line in case.file("usage.txt").splitlines():
+        fields = dict(field.split("=", 1) for field in line.split()
+                      if "=" in field)
+        if "cpu_ns" in fields:
+            case.measured.append("tandemix-evdev: %.1f ms of CPU, peak %s KiB"
+                                 % (int(fields["cpu_ns"]) / 1e6,
+                                    fields.get("peak_kb", "?")))
+
+
 def main():
     global RECORDINGS
     out, RECORDINGS = sys.argv[1:3]
@@ -718,6 +739,7 @@ def main():
         else:
             print("ok   %s" % name)
             passed += 1
+        usage(case)
         for line in case.measured:
             print("       %s" % line)
     print("%d passed, %d failed" % (passed, failed))

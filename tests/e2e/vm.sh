@@ -152,6 +152,7 @@ record() {
 finish() {
 	wait_mark end
 	sleep 0.7
+	usage
 	kill -TERM "$udevmon" 2>/dev/null
 	wait "$udevmon" 2>/dev/null
 	[ -z "$virtual" ] || gone "$mouseName" virtual \
@@ -172,6 +173,19 @@ finish() {
 	sleep 0.3
 	stop $libinputPid $evemu
 	touch "$out/after.txt"
+}
+
+# What each tandemix-evdev running took of the processor (nanoseconds, from
+# the scheduler) and of memory (its peak, KiB), into usage.txt: a figure to
+# compare builds by, not checked.
+usage() {
+	local pid cpu peak
+	for pid in $(pidof tandemix-evdev); do
+		cpu=$(cut -d' ' -f1 "/proc/$pid/schedstat" 2>/dev/null)
+		peak=$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\).*/\1/p' \
+			"/proc/$pid/status" 2>/dev/null)
+		echo "pid=$pid cpu_ns=${cpu:-0} peak_kb=${peak:-0}"
+	done >>"$out/usage.txt"
 }
 
 # Ends the processes $@: SIGINT first, on which libinput and evemu-record

@@ -11,13 +11,18 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <string.h>
 #include <sys/signalfd.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "EventLoop.h"
@@ -72,34 +77,120 @@ PipelineOutput(const std::vector<InputRecord>& input,
 }
 
 
+/*!	The test's reader of a slow output pipe, on the test's thread between
+	the loop's steps, in the loop's handling (CatchingUpReader) and, where
+	the pipe has been full a while, on a thread of its own: a loop that
+	waits for room in its output, as it must, then does not wait long,
+	whatever the sizes of its reads and of the pipe. What they read is in
+	the order read.
+*/
+class OutputReader {
+public:
+	OutputReader(int readEnd, int writeEnd)
+		: fReadEnd(readEnd), fWriteEnd(writeEnd)
+	{
+		fThread = std::thread([this]() { _ReadWhenFull(); });
+	}
+
+	~OutputReader()
+	{
+		Stop();
+	}
+
+	void Stop()
+	{
+		fStop = true;
+		if (fThread.joinable())
+			fThread.join();
+	}
+
+	void ReadSome()
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		_Read(16384);
+	}
+
+	void ReadAll()
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		while (_Read(65536))
+			;
+	}
+
+	std::string Taken()
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		return fRead;
+	}
+
+private:
+	bool _Read(size_t most)
+	{
+		char buffer[65536];
+		ssize_t bytes = read(fReadEnd, buffer, most);
+		if (bytes <= 0)
+			return false;
+		fRead.append(buffer, (size_t)bytes);
+		return true;
+	}
+
+	void _ReadWhenFull()
+	{
+		int full = 0;
+		while (!fStop) {
+			usleep(1000);
+			struct pollfd room = { fWriteEnd, POLLOUT, 0 };
+			if (poll(&room, 1, 0) == 1) {
+				full = 0;
+				continue;
+			}
+			if (++full >= 5) {
+				ReadSome();
+				full = 0;
+			}
+		}
+	}
+
+	int					fReadEnd;
+	int					fWriteEnd;
+	std::mutex			fLock;
+	std::string			fRead;
+	std::atomic<bool>	fStop{false};
+	std::thread			fThread;
+};
+
+
 // A reader of the output that now and then reads everything there is in
 // the middle of the loop's handling, as a reader on another processor does:
-// every other time the loop has filled its queue, the first of the two
-// filling it after a read, the second after a write that took a little.
+// when the loop fills its queue again after a write that took a little,
+// with no read of the input since it filled it last. (Where a read of the
+// input filled it, the loop stops handling and writes; there it does not.)
 class CatchingUpReader : public PipelineObserver {
 public:
-	CatchingUpReader(OutputQueue* queue, int fd, std::string* read)
-		: fQueue(queue), fFD(fd), fRead(read) {}
+	CatchingUpReader(OutputQueue* queue, int input, OutputReader* reader)
+		: fQueue(queue), fInput(input), fReader(reader) {}
 
 	void FrameHandled(const InputRecord*, size_t, const InputRecord*,
 		size_t) override
 	{
-		if (fQueue->CountRecords() < EventLoop::kMaxQueued || ++fFull % 2 != 0)
+		if (fQueue->CountRecords() < EventLoop::kMaxQueued)
 			return;
-		char buffer[65536];
-		ssize_t bytes;
-		while ((bytes = read(fFD, buffer, sizeof(buffer))) > 0)
-			fRead->append(buffer, (size_t)bytes);
+		off_t read = lseek(fInput, 0, SEEK_CUR);
+		bool again = read == fReadAtFull;
+		fReadAtFull = read;
+		if (!again)
+			return;
+		fReader->ReadAll();
 		fCaughtUp++;
 	}
 
 	int					fCaughtUp = 0;
 
 private:
-	int					fFull = 0;
 	OutputQueue*		fQueue;
-	int					fFD;
-	std::string*		fRead;
+	int					fInput;
+	OutputReader*		fReader;
+	off_t				fReadAtFull = -1;
 };
 
 
@@ -108,8 +199,8 @@ protected:
 	enum Output { kFile, kSlowPipe };
 
 	// Runs \a input from a regular file through the loop to its end. Each
-	// step may wait at most kPatience ms: none has to wait at all, since
-	// the input and the output are always ready for it.
+	// step may wait at most kPatience ms: none has to wait long, since
+	// the input is always ready and the output soon has room.
 	void RunLoop(const std::vector<InputRecord>& input,
 		const TranslatorOptions& options, Output output)
 	{
@@ -160,18 +251,18 @@ protected:
 		loop.SetSignals(signals[0]);
 		ASSERT_TRUE(loop.SetOutput(out));
 		std::string written;
-		CatchingUpReader reader(&queue, outPipe[0], &written);
+		std::unique_ptr<OutputReader> outputReader;
+		if (output == kSlowPipe)
+			outputReader.reset(new OutputReader(outPipe[0], outPipe[1]));
+		CatchingUpReader reader(&queue, in, outputReader.get());
 		if (output == kSlowPipe)
 			pipeline.SetObserver(&reader);
 
 		char buffer[16384];
 		bool going = true;
 		for (int step = 0; going && step < 1000000; step++) {
-			if (output == kSlowPipe) {
-				ssize_t bytes = read(outPipe[0], buffer, sizeof(buffer));
-				if (bytes > 0)
-					written.append(buffer, (size_t)bytes);
-			}
+			if (output == kSlowPipe)
+				outputReader->ReadSome();
 			while (read(errors[0], buffer, sizeof(buffer)) > 0)
 				;
 			int64 start = RealMilliseconds();
@@ -184,9 +275,9 @@ protected:
 		EXPECT_EQ(loop.Status(), 0);
 		if (output == kSlowPipe) {
 			EXPECT_GT(reader.fCaughtUp, 0) << "the queue was never full";
-			ssize_t bytes;
-			while ((bytes = read(outPipe[0], buffer, sizeof(buffer))) > 0)
-				written.append(buffer, (size_t)bytes);
+			outputReader->Stop();
+			outputReader->ReadAll();
+			written = outputReader->Taken();
 			close(outPipe[0]);
 		} else {
 			lseek(out, 0, SEEK_SET);

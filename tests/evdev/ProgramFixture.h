@@ -38,6 +38,9 @@ public:
 			void				CloseOutput();
 			void				Signal(int signal);
 			pid_t				PID() const { return fPID; }
+			// The test's ends of the pipes to its standard input and output.
+			int					InputPipe() const { return fInput; }
+			int					OutputPipe() const { return fOutput; }
 			// From now on its output, or its standard error, is not read: a
 			// reader that stopped reading.
 			void				StopReadingOutput() { fReadOutput = false; }

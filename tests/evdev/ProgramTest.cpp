@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
 #include <stdio.h>
@@ -20,6 +21,7 @@
 
 #include <fstream>
 
+#include "PipeBuffer.h"
 #include "ProgramFixture.h"
 #include "Settings.h"
 #include "SettingsJson.h"
@@ -569,6 +571,27 @@ TEST_F(ProgramTest, StartLineSaysWhatItRunsWith)
 		"virtual copy of the mouse: the wheel in whole notches only, clicks "
 		"and key strokes 30 ms apart, clipboard as KEY_CUT, KEY_COPY, "
 		"KEY_PASTE, middle clicks off, shell commands only reported\n");
+}
+
+
+// The pipes it reads from and writes to grow to take a batch of records at
+// once, as far as they may; the pipes are shared, so the test's ends show it.
+TEST_F(ProgramTest, ItsPipesGrowAsFarAsTheyMay)
+{
+	size_t expected = kPipeBufferSize;
+	if (geteuid() != 0) {
+		std::ifstream maxFile("/proc/sys/fs/pipe-max-size");
+		size_t allowed = 0;
+		if (maxFile >> allowed && allowed < expected)
+			expected = allowed;
+	}
+	RunningProgram program(Command({}));
+	program.Write(StreamRecords("REL_X 1"));
+	ASSERT_EQ(program.ReadRecords(2).size(), 2u);
+	EXPECT_GE(fcntl(program.InputPipe(), F_GETPIPE_SZ), (int)expected);
+	EXPECT_GE(fcntl(program.OutputPipe(), F_GETPIPE_SZ), (int)expected);
+	program.CloseInput();
+	EXPECT_EQ(program.Wait(), 0);
 }
 
 

@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
+#include <math.h>
 #include <stdlib.h>
+
+#include <random>
+#include <vector>
 
 #include "WheelAxis.h"
 #include "WheelReceiver.h"
@@ -347,6 +350,32 @@ TEST(WheelAxisTest, NotchesAreTheUnitsSentInWholeNotches)
 	EXPECT_EQ(passed.Passed(100, 0), 0);
 	EXPECT_EQ(passed.Passed(60, 0), 1) << "out of step: a notch is added";
 	EXPECT_EQ(passed.Passed(-120, -1), -1) << "a whole notch, as it came";
+}
+
+
+// What a delta makes: the thousandths of a unit rounded to the nearest,
+// halves away from zero, as llround() rounds them, carried to the next; here
+// against llround() itself over deltas of every size and the halves
+// between thousandths.
+TEST(WheelAxisTest, DeltasAreRoundedToThousandthsOfAUnitAsLlroundRounds)
+{
+	std::mt19937 random(31);
+	std::vector<float> deltas = { 0.5f / 120000, -0.5f / 120000,
+		1.5f / 120000, -2.5f / 120000, 1e6f, -1e6f, 0.1f, -0.1f, 1.0f / 3 };
+	std::uniform_real_distribution<float> unit(-1, 1);
+	for (int i = 0; i < 20000; i++) {
+		float scale = powf(10, (float)(i % 13) - 6);
+		deltas.push_back(unit(random) * scale);
+	}
+
+	WheelAxis axis;
+	int64 thousandths = 0;
+	for (float delta : deltas) {
+		thousandths += llround((double)delta * 120 * 1000);
+		int32 units = (int32)(thousandths / 1000);
+		thousandths -= (int64)units * 1000;
+		ASSERT_EQ(axis.Add(delta), units) << delta;
+	}
 }
 
 

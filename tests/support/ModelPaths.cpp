@@ -123,7 +123,7 @@ Run(const std::vector<InputRecord>& records,
 	Pipeline pipeline(&queue);
 	pipeline.SetOptions(options);
 	pipeline.SetObserver(&log);
-	pipeline.Model().SetKeepsLayout(keepLayout);
+	pipeline.SetKeepsLayouts(keepLayout);
 	pipeline.Model().SetObserver(&log);
 
 	size_t nextChange = 0;

@@ -37,8 +37,9 @@ struct PathComparison {
 
 /*!	Sends \a records through the frontend's pipeline twice, from the settings
 	and filter state as they are, once with the input server model keeping
-	the prepared layout of motion between frames and the stand-in BMessage
-	taking its quicker ways, and once with neither, preparing every event
+	the prepared layout of motion between frames, the device keeping its
+	wheel event's fields, and the stand-in BMessage taking its quicker
+	ways, and once with none of them, preparing and building every event
 	afresh and building every message the general way, and compares, step
 	by step: every message the filter is about to see and what it made of
 	it, and every message it added, field by field, by place and by name,
