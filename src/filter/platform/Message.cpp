@@ -95,22 +95,6 @@ set_next(char* arena, uint32 offset, uint32 next)
 	memcpy(arena + offset + offsetof(value_header, next), &next, sizeof(next));
 }
 
-/*!	The bytes of \a word that lie in memory before byte \a count, the
-	others cleared.
-*/
-inline uint64
-keep_bytes(uint64 word, uint32 count)
-{
-	if (count == 0)
-		return 0;
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-	return word & ~(uint64)0 << (64 - 8 * count);
-#else
-	return count >= 8 ? word : word & (((uint64)1 << (8 * count)) - 1);
-#endif
-}
-
-
 /*!	The high bit of each byte of \a word that is zero, and nothing else:
 	exact for every byte, unlike the quicker test that may also mark bytes
 	after a zero.
@@ -137,10 +121,6 @@ first_marked(uint64 marks)
 
 std::atomic<bool> gShortcuts(true);
 	// whether messages take their quicker ways (set_message_shortcuts())
-
-const uintptr_t kPageSize = 4096;
-	// the smallest page of the hosts the layer runs on
-
 
 inline bool
 shortcuts()
@@ -348,34 +328,21 @@ BMessage::_ReadNameBytes(const char* name)
 }
 
 
-/*!	Reads the first 16 bytes of \a name a word at a time: every lookup and
-	every field added starts here. A word may hold bytes past the name's
-	end, which are cleared; it is never read across the end of the page of
-	the name's first byte, and a page is readable all through once one of
-	its bytes is, so no read can fault. The sanitizers would take those
-	bytes for a read out of bounds, so this function is left out of their
-	checks. A name the compiler knows, it reads as it builds.
+/*!	Reads the first 16 bytes of \a name: every lookup and every field added
+	starts here. The C library finds how long it is (in words, the way its
+	own string functions may) and the name is copied whole into the key, so
+	that nothing past its end is read here. A name the compiler knows, it
+	reads as it builds.
 */
-__attribute__((no_sanitize("address", "thread"))) inline BMessage::name_key
+inline BMessage::name_key
 BMessage::_ReadName(const char* name)
 {
-	if (__builtin_constant_p(name[0])
-		|| ((uintptr_t)name & (kPageSize - 1)) > kPageSize - kKeyLength
-		|| !shortcuts())
+	if (__builtin_constant_p(name[0]) || !shortcuts())
 		return _ReadNameBytes(name);
 
-	uint64 head;
-	__builtin_memcpy(&head, name, sizeof(head));
-	uint64 marks = zero_bytes(head);
-	if (marks != 0)
-		return name_key{ keep_bytes(head, first_marked(marks)), 0 };
-
-	uint64 next;
-	__builtin_memcpy(&next, name + sizeof(head), sizeof(next));
-	marks = zero_bytes(next);
-	if (marks != 0)
-		next = keep_bytes(next, first_marked(marks));
-	return name_key{ head, next };
+	uint64 words[2] = { 0, 0 };
+	__builtin_memcpy(words, name, strnlen(name, kKeyLength));
+	return name_key{ words[0], words[1] };
 }
 
 
