@@ -95,6 +95,20 @@ set_next(char* arena, uint32 offset, uint32 next)
 	memcpy(arena + offset + offsetof(value_header, next), &next, sizeof(next));
 }
 
+/*!	How far a byte at place \a index in memory order of a word is shifted
+	in the word's value.
+*/
+constexpr uint32
+byte_shift(uint32 index)
+{
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+	return 8 * (7 - index);
+#else
+	return 8 * index;
+#endif
+}
+
+
 /*!	The high bit of each byte of \a word that is zero, and nothing else:
 	exact for every byte, unlike the quicker test that may also mark bytes
 	after a zero.
@@ -305,44 +319,30 @@ BMessage::_NextSerial()
 }
 
 
-/*!	Reads the first 16 bytes of \a name byte by byte, never past its end,
-	each into its place in a register: the way every lookup takes when the
-	quicker one of _ReadName() may not, and one that the compiler works out
-	as it builds for a name it knows, as nearly all are.
-*/
-inline BMessage::name_key
-BMessage::_ReadNameBytes(const char* name)
-{
-	uint64 words[2] = { 0, 0 };
-	for (uint32 i = 0; i < kKeyLength; i++) {
-		uint64 byte = (uint8)name[i];
-		if (byte == 0)
-			break;
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-		words[i / 8] |= byte << (8 * (7 - i % 8));
-#else
-		words[i / 8] |= byte << (8 * (i % 8));
-#endif
-	}
-	return name_key{ words[0], words[1] };
-}
-
-
-/*!	Reads the first 16 bytes of \a name: every lookup and every field added
-	starts here. The C library finds how long it is (in words, the way its
-	own string functions may) and the name is copied whole into the key, so
-	that nothing past its end is read here. A name the compiler knows, it
-	reads as it builds.
+/*!	Reads the first 16 bytes of \a name, every lookup and every field added
+	starts here: byte by byte, never past the name's end, each into its
+	place in a register (which a name's bytes copied into memory and read
+	back as words would not spare), and worked out as the compiler builds
+	for a name it knows.
 */
 inline BMessage::name_key
 BMessage::_ReadName(const char* name)
 {
-	if (__builtin_constant_p(name[0]) || !shortcuts())
-		return _ReadNameBytes(name);
-
-	uint64 words[2] = { 0, 0 };
-	__builtin_memcpy(words, name, strnlen(name, kKeyLength));
-	return name_key{ words[0], words[1] };
+	uint64 head = 0;
+	for (uint32 i = 0; i < sizeof(head); i++) {
+		uint64 byte = (uint8)name[i];
+		if (byte == 0)
+			return name_key{ head, 0 };
+		head |= byte << byte_shift(i);
+	}
+	uint64 next = 0;
+	for (uint32 i = 0; i < sizeof(next); i++) {
+		uint64 byte = (uint8)name[sizeof(head) + i];
+		if (byte == 0)
+			break;
+		next |= byte << byte_shift(i);
+	}
+	return name_key{ head, next };
 }
 
 

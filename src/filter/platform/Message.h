@@ -359,7 +359,6 @@ private:
 
 	static	uint64				_NextSerial();
 	static	name_key			_ReadName(const char* name);
-	static	name_key			_ReadNameBytes(const char* name);
 	static	bool				_IsLong(const name_key& key);
 	static	uint32				_ShortLength(const name_key& key);
 

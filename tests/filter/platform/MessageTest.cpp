@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -824,11 +825,11 @@ TEST(MessageTest, SmallValuesSurviveMovingBetweenRecordAndArena)
 }
 
 
-// Names of every length to well past the 16 bytes a lookup may take at
-// once, with others alike but for their last character or their length,
-// each written right before a page that cannot be read: every one is found
-// again by its name written there or anywhere else, none by another, and
-// no name is read past its end.
+// Names of every length to well past the 16 bytes a lookup keeps, with
+// others alike but for their last character or their length, each written
+// right before a page that cannot be read: every one is found again by its
+// name written there or anywhere else, none by another, and no name is
+// read past its end.
 TEST(MessageTest, NamesOfEveryLengthAreTheirOwn)
 {
 	const size_t kPageSize = (size_t)sysconf(_SC_PAGESIZE);
@@ -859,6 +860,12 @@ TEST(MessageTest, NamesOfEveryLengthAreTheirOwn)
 			EXPECT_EQ((int32)i, message.GetInt32(atPageEnd(names[i]), -1))
 				<< names[i];
 			EXPECT_EQ((int32)i, message.GetInt32(names[i].c_str(), -1))
+				<< names[i];
+			// In a block of its own size, where the address sanitizer's
+			// build would see a read past its end.
+			std::unique_ptr<char[]> block(new char[names[i].size() + 1]);
+			memcpy(block.get(), names[i].c_str(), names[i].size() + 1);
+			EXPECT_EQ((int32)i, message.GetInt32(block.get(), -1))
 				<< names[i];
 			char* found = NULL;
 			ASSERT_EQ(B_OK, message.GetInfo(B_ANY_TYPE, (int32)i, &found,
