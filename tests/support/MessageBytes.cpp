@@ -21,6 +21,31 @@ BytesText(const void* data, size_t size)
 }
 
 
+namespace {
+
+// The bytes of the \a count values of field \a name, "?" for one that
+// cannot be found, separated by commas.
+std::string
+ValuesText(const BMessage& message, const char* name, type_code type,
+	int32 count)
+{
+	std::string text;
+	for (int32 j = 0; j < count; j++) {
+		const void* data;
+		ssize_t size;
+		if (message.FindData(name, type, j, &data, &size) != B_OK)
+			text += "?";
+		else
+			text += BytesText(data, (size_t)size);
+		if (j + 1 < count)
+			text += ",";
+	}
+	return text;
+}
+
+}	// namespace
+
+
 std::string
 MessageBytes(const BMessage& message)
 {
@@ -33,16 +58,7 @@ MessageBytes(const BMessage& message)
 		text += " ";
 		text += name;
 		text += ":" + BytesText(&type, sizeof(type)) + "=";
-		for (int32 j = 0; j < count; j++) {
-			const void* data;
-			ssize_t size;
-			if (message.FindData(name, type, j, &data, &size) != B_OK)
-				text += "?";
-			else
-				text += BytesText(data, (size_t)size);
-			if (j + 1 < count)
-				text += ",";
-		}
+		text += ValuesText(message, name, type, count);
 	}
 	return text + " }";
 }
@@ -67,16 +83,7 @@ MessageFields(const BMessage& message)
 		if (message.GetInfo(name, &typeByName, &countByName) != B_OK
 			|| typeByName != type || countByName != count)
 			text += "[not so by name]";
-		for (int32 j = 0; j < count; j++) {
-			const void* data;
-			ssize_t size;
-			if (message.FindData(name, type, j, &data, &size) != B_OK)
-				text += "?";
-			else
-				text += BytesText(data, (size_t)size);
-			if (j + 1 < count)
-				text += ",";
-		}
+		text += ValuesText(message, name, type, count);
 		const void* data;
 		ssize_t size;
 		if (message.FindData(name, type, count, &data, &size) == B_OK)
