@@ -1199,7 +1199,7 @@ BMessage::_AddSmallField(const char* name, const name_key& key,
 	static const uint32 kLongestName = 255;
 
 	if (size - 1 >= kMaxInlineSize || fFieldCount >= fFieldCapacity
-		|| fFieldCount >= kScannedFieldCount
+		|| fFieldCount >= kScannedFieldCount || fFieldSlots != NULL
 		|| (uintptr_t)name - (uintptr_t)fArena < fArenaCapacity
 		|| !shortcuts())
 		return false;

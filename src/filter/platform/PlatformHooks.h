@@ -30,9 +30,9 @@ void	set_spawn_thread_failure(bool fail);
 // succeed again. Only the stand-in BMessage has this hook.
 void	set_message_allocation_failure(int32 successes);
 
-// While false, the stand-in BMessage takes none of its quicker ways: names
-// are read byte by byte, every field is added the general way, and deleted
-// messages are not kept for the next ones. Messages are the same either
+// While false, the stand-in BMessage takes none of its quicker ways: every
+// field is added the general way, and deleted messages are not kept for
+// the next ones. Messages are the same either
 // way, to everyone who reads them; comparing runs both ways shows it. True
 // by default. Only the stand-in BMessage has this hook.
 void	set_message_shortcuts(bool enabled);

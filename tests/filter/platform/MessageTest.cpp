@@ -756,6 +756,36 @@ TEST(MessageTest, ManyFieldsAreFoundByName)
 }
 
 
+// A message that once had many fields and lost most of them, then grows
+// again: fields added while it was small are found once it is large, and
+// adding one again adds a value, not a second field of that name.
+TEST(MessageTest, FieldsAddedAfterRemovalsAreFoundAsItGrowsAgain)
+{
+	BMessage message;
+	for (int32 i = 0; i < 20; i++)
+		ASSERT_EQ(B_OK, message.AddInt32(("old " + std::to_string(i))
+			.c_str(), i));
+	for (int32 i = 0; i < 10; i++) {
+		ASSERT_EQ(B_OK, message.RemoveName(("old " + std::to_string(i))
+			.c_str()));
+	}
+	for (int32 i = 0; i < 10; i++)
+		ASSERT_EQ(B_OK, message.AddInt32(("new " + std::to_string(i))
+			.c_str(), i));
+
+	ASSERT_EQ(20, message.CountNames(B_ANY_TYPE));
+	for (int32 i = 0; i < 10; i++) {
+		std::string name = "new " + std::to_string(i);
+		EXPECT_EQ(i, message.GetInt32(name.c_str(), -1)) << name;
+		ASSERT_EQ(B_OK, message.AddInt32(name.c_str(), -i));
+		EXPECT_EQ(-i, message.GetInt32(name.c_str(), 1, 1)) << name;
+		std::string kept = "old " + std::to_string(i + 10);
+		EXPECT_EQ(i + 10, message.GetInt32(kept.c_str(), -1)) << kept;
+	}
+	EXPECT_EQ(20, message.CountNames(B_ANY_TYPE));
+}
+
+
 // A field of one small value keeps it in its record; these are the changes
 // that move it out, back in and along with the message.
 TEST(MessageTest, SmallValuesSurviveMovingBetweenRecordAndArena)
