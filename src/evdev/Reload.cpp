@@ -90,8 +90,11 @@ Parse(const std::string& reply, Reload::Answer* answer)
 			answer->outcome = line == kTook ? Reload::Answer::kTook
 				: Reload::Answer::kKept;
 			first = false;
-		} else
-			answer->lines.push_back(line);
+		} else {
+			// Shown on the asker's terminal: no control characters, whoever
+			// sent them.
+			answer->lines.push_back(MessageLog::Escaped(line));
+		}
 		start = end + 1;
 	}
 }
@@ -110,15 +113,25 @@ Reload::IsRunning(pid_t pid, const std::string& procRoot)
 	if (!std::getline(comm, name) || name != kProgramName)
 		return false;
 
+	// Anyone may name a program tandemix-evdev; only one of root or of the
+	// asker is taken for one, so that no other user's program is signalled
+	// or answers the asker.
 	std::ifstream status(folder + "/status");
 	std::string line;
 	bool holds = false;
+	bool trusted = false;
 	while (std::getline(status, line)) {
 		if (line.compare(0, 7, "SigBlk:") == 0
 			|| line.compare(0, 7, "SigCgt:") == 0)
 			holds = holds || HoldsHangup(line.substr(7));
+		else if (line.compare(0, 4, "Uid:") == 0) {
+			char* end;
+			unsigned long owner = strtoul(line.c_str() + 4, &end, 10);
+			trusted = end != line.c_str() + 4
+				&& (owner == 0 || owner == (unsigned long)geteuid());
+		}
 	}
-	return holds;
+	return holds && trusted;
 }
 
 
