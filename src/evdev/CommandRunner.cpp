@@ -20,6 +20,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <new>
 #include <set>
 #include <vector>
@@ -444,6 +445,25 @@ RunAs(const std::string& user, std::string* error)
 }
 
 
+// Whether this process runs with group 0, as its group or one of its
+// groups: what a command it starts without changing user keeps.
+static bool
+HoldsRootsGroup()
+{
+	if (getgid() == 0 || getegid() == 0)
+		return true;
+	int count = getgroups(0, NULL);
+	if (count <= 0)
+		return count < 0;
+	std::vector<gid_t> groups(count);
+	count = getgroups(count, groups.data());
+	if (count < 0)
+		return true;
+	groups.resize(count);
+	return std::find(groups.begin(), groups.end(), 0) != groups.end();
+}
+
+
 bool
 RunAs(const struct passwd& user, std::string* error)
 {
@@ -489,6 +509,12 @@ RunAs(const struct passwd& user, const std::vector<gid_t>& groups,
 	if (account.changeUser && geteuid() != 0) {
 		*error = "cannot run commands as \"" + std::string(entry->pw_name)
 			+ "\": that takes root";
+		return false;
+	}
+	if (!account.changeUser && HoldsRootsGroup()) {
+		*error = "commands never run with root's group, and this program, "
+			"whose groups they would keep, runs with it (group 0); run it "
+			"without that group, or as root";
 		return false;
 	}
 

@@ -85,6 +85,47 @@ TEST(CommandRunner, RefusesRootRootsGroupAndUnknownUsers)
 }
 
 
+// A program that runs as the user already starts commands without
+// changing user, so they would keep its own groups: refused while those
+// hold root's.
+TEST(CommandRunner, RefusesToKeepRootsGroupOfItsOwn)
+{
+	if (geteuid() != 0)
+		GTEST_SKIP() << "making a process of another user takes root";
+	struct passwd* nobody = getpwnam("nobody");
+	if (nobody == NULL)
+		GTEST_SKIP() << "no user \"nobody\" here";
+
+	struct Case {
+		std::vector<gid_t>	groups;
+		gid_t				gid;
+		bool				refused;
+	};
+	for (const Case& each : std::vector<Case>{
+			{ { nobody->pw_gid }, nobody->pw_gid, false },
+			{ { nobody->pw_gid, 0 }, nobody->pw_gid, true },
+			{ {}, 0, true } }) {
+		pid_t child = fork();
+		ASSERT_GE(child, 0);
+		if (child == 0) {
+			std::string error;
+			if (setgroups(each.groups.size(), each.groups.data()) != 0
+				|| setgid(each.gid) != 0 || setuid(nobody->pw_uid) != 0)
+				_exit(3);
+			bool taken = CommandRunner::RunAs(*nobody, { nobody->pw_gid },
+				&error);
+			bool told = error.find("root's group") != std::string::npos;
+			_exit(taken ? 0 : told ? 1 : 2);
+		}
+		int status;
+		ASSERT_EQ(waitpid(child, &status, 0), child);
+		ASSERT_TRUE(WIFEXITED(status));
+		EXPECT_EQ(WEXITSTATUS(status), each.refused ? 1 : 0)
+			<< each.groups.size() << " groups, group " << each.gid;
+	}
+}
+
+
 TEST(CommandRunner, RunsAsTheUserDetachedWithNothingOfOurs)
 {
 	if (geteuid() != 0)
