@@ -13,6 +13,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <new>
+
 #include "HaikuKeys.h"
 #include "ModifierKeys.h"
 #include "RoundToWhole.h"
@@ -136,8 +138,7 @@ EventTranslator::PassFrame(const Frame& frame)
 			|| RecordTime(records[0]) >= fWaitedUntil);
 	if (plain) {
 		fOutput->Append(records, count);
-		if (fLog != NULL)
-			fLog->insert(fLog->end(), records, records + count);
+		_Log(records, count);
 		return;
 	}
 
@@ -434,8 +435,23 @@ void
 EventTranslator::_Append(const InputRecord& record)
 {
 	fOutput->Append(record);
-	if (fLog != NULL)
-		fLog->push_back(record);
+	_Log(&record, 1);
+}
+
+
+/*!	Notes records that went out for -vv. They are in the output already,
+	and what is down is yet to follow them: a note that cannot be made for
+	want of memory is left out, and nothing else.
+*/
+void
+EventTranslator::_Log(const InputRecord* records, size_t count)
+{
+	if (fLog == NULL)
+		return;
+	try {
+		fLog->insert(fLog->end(), records, records + count);
+	} catch (const std::bad_alloc&) {
+	}
 }
 
 

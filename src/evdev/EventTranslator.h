@@ -124,6 +124,7 @@ private:
 			void				_Emit(const InputRecord& record, bool made);
 			InputRecord			_Stamped(const InputRecord& record) const;
 			void				_Append(const InputRecord& record);
+			void				_Log(const InputRecord* records, size_t count);
 			void				_SetKey(uint16 code, bool down);
 			void				_NewFrame(bigtime_t wait);
 			void				_BeginStep();
