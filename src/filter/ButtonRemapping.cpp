@@ -104,8 +104,9 @@ WheelEnhanceFilter::_RunCommand(char* command, int32 buttons,
 			return B_DISPATCH_MESSAGE;
 		// As the items of an Edit menu send them: applications may take a
 		// message without "index" for one that did not come from a menu,
-		// and Terminal pastes only one that has it. The index is the
-		// item's place in the Cut, Copy, Paste menu BTextView shows.
+		// and Terminal pastes only one that has it. Nothing reads its
+		// value (a menu item's place in its menu), so each command has a
+		// number of its own: 0, 1 and 2 in the order cut, copy, paste.
 		event->AddInt32("index", clipboard == B_CUT ? 0
 			: clipboard == B_COPY ? 1 : 2);
 		done = true;

@@ -29,8 +29,11 @@ struct ReceiverRules {
 		// from a mouse event carry that event's.
 };
 
-// The steps a view scrolls a notch: BView scrolls three small steps, or
-// with Shift held a large step, which is then a third of a notch's worth.
+// The parts of a notch the filter sends whole: BView scrolls three small
+// steps a notch, so a third of a notch is one small step. With Shift held
+// it scrolls a large step a notch, of which a third is whole only when the
+// large step is a multiple of three: BView rounds the rest of each event
+// away, at most half a pixel.
 static const int32 kStepsPerNotch = 3;
 
 // The unit the amounts not sent yet are counted in: a notch is this many.

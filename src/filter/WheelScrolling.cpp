@@ -24,7 +24,7 @@ static const float kLargestCarried = 1e9f;
 	the rest stays in \a carry. What has gone out on the axis is then the
 	whole steps nearest to all it was asked for (at a half, one of the
 	two): it comes back exactly when the wheel turns back, and never
-	drifts. \a carry holds less than half a step either way.
+	drifts. \a carry holds at most half a step either way.
 */
 static float
 WholeSteps(float delta, int64* carry)
