@@ -524,31 +524,20 @@ InputServerModel::_HandOn(BMessage* event)
 void
 InputServerModel::_HandOnKeyEvent(BMessage* event)
 {
-	switch (event->what) {
-		case B_KEY_DOWN:
-		case B_KEY_UP:
-		case B_UNMAPPED_KEY_DOWN:
-		case B_UNMAPPED_KEY_UP:
-		case B_MODIFIERS_CHANGED:
-		{
-			int32 modifiers;
-			if (event->FindInt32("modifiers", &modifiers) == B_OK)
-				fModifiers = (uint32)modifiers;
-			else
-				event->AddInt32("modifiers", (int32)fModifiers);
+	int32 modifiers;
+	if (event->FindInt32("modifiers", &modifiers) == B_OK)
+		fModifiers = (uint32)modifiers;
+	else
+		event->AddInt32("modifiers", (int32)fModifiers);
 
-			const void* states;
-			ssize_t size;
-			if (event->FindData("states", B_UINT8_TYPE, &states, &size)
-					== B_OK) {
-				if (size == (ssize_t)sizeof(fKeyStates))
-					memcpy(fKeyStates, states, sizeof(fKeyStates));
-			} else {
-				event->AddData("states", B_UINT8_TYPE, fKeyStates,
-					sizeof(fKeyStates));
-			}
-			break;
-		}
+	const void* states;
+	ssize_t size;
+	if (event->FindData("states", B_UINT8_TYPE, &states, &size) == B_OK) {
+		if (size == (ssize_t)sizeof(fKeyStates))
+			memcpy(fKeyStates, states, sizeof(fKeyStates));
+	} else {
+		event->AddData("states", B_UINT8_TYPE, fKeyStates,
+			sizeof(fKeyStates));
 	}
 }
 
