@@ -22,9 +22,8 @@ const char* const kButtonNames[kVirtualButtonCount]
 const char* const kClickNames[kVirtualButtonCount]
 	= { "left", "right", "middle" };
 
-// The chords of each button alone, whose clicks tandemix-evdev keeps.
-const int32 kPlainChords[kVirtualButtonCount] = { 0, 3, 6 };
-const int32 kMiddleChord = 6;
+// The middle button, whose click --middle-click off leaves out.
+const int32 kMiddleButton = 2;
 
 
 // The button whose chord from rest \a chord is, or -1.
@@ -32,7 +31,7 @@ int32
 PlainChordButton(int32 chord)
 {
 	for (int32 i = 0; i < kVirtualButtonCount; i++) {
-		if (kPlainChords[i] == chord)
+		if (PlainChord(i) == chord)
 			return i;
 	}
 	return -1;
@@ -147,7 +146,8 @@ LinuxExplainWords::Swallowed(int32 chord, const FilterSettings& settings) const
 		"a " + click + " click (" + kButtonNames[button] + " pressed and "
 		"released at the release, " + _Gap() + " apart); a drag scrolls and "
 		"sends no button"
-		+ (chord == kMiddleChord ? " (--middle-click off: no click)" : "");
+		+ (button == kMiddleButton ? " (with --middle-click off, no click)"
+			: "");
 	const char* command = settings.cmd[chord];
 	if (command[0] != '\0' && !IsOwnClick(chord, command)) {
 		text += "; the command never runs: set swallowclick["
@@ -214,8 +214,9 @@ bool
 LinuxExplainWords::_KeepsClick(int32 chord,
 	const FilterSettings& settings) const
 {
-	return PlainChordButton(chord) >= 0 && settings.swallowclick[chord]
-		&& (chord != kMiddleChord || fOptions.middleClick);
+	int32 button = PlainChordButton(chord);
+	return button >= 0 && settings.swallowclick[chord]
+		&& (button != kMiddleButton || fOptions.middleClick);
 }
 
 

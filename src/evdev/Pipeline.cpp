@@ -55,11 +55,6 @@ NoScreenEdge()
 }
 
 
-// The chords of the primary, secondary and tertiary button pressed from
-// rest.
-static const int32 kPlainChords[kMouseButtonCount] = { 0, 3, 6 };
-
-
 // The pointer is a pair of floats; far from its start, whole steps of motion
 // would no longer add up exactly.
 static const float kFarPointer = 1 << 20;
@@ -352,7 +347,7 @@ Pipeline::_HandleFrame(const Frame& frame)
 	if (fKeptClick.IsDue(fButtonsBefore, buttons)) {
 		int32 swallowed = 0;
 		for (int32 i = 0; i < kMouseButtonCount; i++) {
-			if (gSettings.swallowclick[kPlainChords[i]])
+			if (gSettings.swallowclick[PlainChord(i)])
 				swallowed |= kMouseButtons[i].bit;
 		}
 		click = fKeptClick.FrameHandled(fButtonsBefore, buttons, swallowed,

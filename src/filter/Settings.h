@@ -54,6 +54,19 @@ extern const VirtualButton kVirtualButtons[kVirtualButtonCount];
 // double keywords.
 extern const int32 buttonval[2 * kVirtualButtonCount];
 
+// The chord of virtual button \a button pressed with no other button held:
+// its own click.
+inline int32
+PlainChord(int32 button)
+{
+	for (int32 i = 0; i < kChordCount; i++) {
+		if (ChordTable[i].heldButtons == 0
+			&& ChordTable[i].buttons == buttonval[button])
+			return i;
+	}
+	return -1;
+}
+
 
 // The settings block the program was built with, and the one the filter
 // reads, which starts as a copy of it.

@@ -129,9 +129,8 @@ CheckSwallowed(const char* field, int32 chord, const FilterSettings& settings,
 bool
 IsOwnClick(int32 chord, const char* command)
 {
-	const ChordRow& row = ChordTable[chord];
 	for (int32 i = 0; i < kVirtualButtonCount; i++) {
-		if (row.heldButtons == 0 && row.buttons == buttonval[i]
+		if (PlainChord(i) == chord
 			&& EqualsIgnoringCase(command, kVirtualButtons[i].keyword))
 			return true;
 	}

@@ -83,8 +83,8 @@ TEST(LinuxExplain, SpeaksLinuxWithTheDefaultOptions)
 			"press and release with nothing scrolled, no other button pressed "
 			"and Option (the Windows key) not held is a middle click "
 			"(BTN_MIDDLE pressed and released at the release, 30 ms apart); a "
-			"drag scrolls and sends no button (--middle-click off: no "
-			"click)\n",
+			"drag scrolls and sends no button (with --middle-click off, "
+			"no click)\n",
 		"  chord 7: BTN_MIDDLE held, BTN_LEFT added\n    command "
 			"\"SYSMSG_COPY\"\n    swallowed (swallowclick[7]): the press is "
 			"dropped and the command never runs; set swallowclick[7] to false "
@@ -132,9 +132,10 @@ TEST(LinuxExplain, SaysWhatTheOptionsChange)
 	// runs only in place of the click.
 	options.middleClick = true;
 	text = ExplainSettings(settings, LinuxExplainWords(options, ""));
-	ExpectLines(text, { "; a drag scrolls and sends no button (--middle-click "
-		"off: no click); the command never runs: set swallowclick[6] to false "
-		"to run it at the press, in place of the kept click\n" });
+	ExpectLines(text, { "; a drag scrolls and sends no button (with "
+		"--middle-click off, no click); the command never runs: set "
+		"swallowclick[6] to false to run it at the press, in place of the "
+		"kept click\n" });
 
 	// The right button's click is kept where its chord alone is
 	// swallowed, whatever --middle-click says.
