@@ -81,13 +81,13 @@ output=$(cd "$output" && pwd)
 package=$output/$name
 # Ends in .hpkg, as "package info" reads any other file as a .PackageInfo.
 partial=$output/.partial-$name
-work=$output/work
 # A package from an earlier run is not this run's: it goes first.
 rm -f "$package" "$partial"
-trap 'status=$?; rm -f "$partial"
+# The files laid out and read back, in a folder of this run's own (the
+# output folder may be one the user keeps other things in).
+work=$(mktemp -d "$output/.hpkg-work.XXXXXX")
+trap 'status=$?; rm -f "$partial"; rm -rf "$work"
 	[ $status = 0 ] || say "stopped: no package made"' EXIT
-rm -rf "$work"
-mkdir -p "$work"
 
 stage "Haiku's package command"
 tool=$(bash "$here/package-tool.sh" -j "$jobs" | tail -n 1)

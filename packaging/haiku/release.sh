@@ -14,7 +14,7 @@
 #                  names and fail unless its SHA-256 is the recipe's
 #   --recipe FILE  the recipe (default
 #                  packaging/haiku/haiku-apps/tandemix/tandemix-VERSION.recipe)
-# VERSION is the project's (CMakeLists.txt).
+# VERSION is the recipe's (its file name), else the project's (CMakeLists.txt).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -39,8 +39,15 @@ say() {
 	echo "release: $*" >&2
 }
 
-version=$(sed -n 's/^project(Tandemix VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
-recipe=${recipe:-$here/haiku-apps/tandemix/tandemix-$version.recipe}
+# A recipe given has its version in its name (tandemix-VERSION.recipe), which
+# may be an earlier one than the project's.
+if [ -n "$recipe" ]; then
+	version=$(basename "$recipe" .recipe)
+	version=${version#tandemix-}
+else
+	version=$(sed -n 's/^project(Tandemix VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
+	recipe=$here/haiku-apps/tandemix/tandemix-$version.recipe
+fi
 if [ -z "$version" ] || [ ! -f "$recipe" ]; then
 	say "no recipe for version '${version:-?}' at $recipe"
 	exit 1
