@@ -432,7 +432,7 @@ TEST_F(SessionTest, TheShellGetsTheCommandAsWritten)
 			EXPECT_EQ(ReadFile(out), std::string("/bin/sh\0-c\0", 11)
 				+ command + std::string(1, '\0')) << manager;
 		}
-		// What the issue of this command reads: the shell's process
+		// What this command prints: the shell's process
 		// number, and a text in single quotes as it stands.
 		std::string printed = RunForOutput("printf '%s|%s' \"$$\" '${HOME}'");
 		EXPECT_NE(printed.find_first_of("0123456789"), std::string::npos);

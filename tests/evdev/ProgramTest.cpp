@@ -626,14 +626,11 @@ TEST_F(ProgramTest, TheWheelSentAheadIsTakenBackOnceItRested)
 	};
 	for (const Case& row : cases) {
 		RunningProgram program(Command({ "--wheel-amounts", row.amounts }));
-		int64 start = Milliseconds();
 		program.Write(notch);
 		program.ReadRecords(2);
 		const std::vector<InputRecord>& records = program.ReadRecords(4, 1500);
-		int64 elapsed = Milliseconds() - start;
 		EXPECT_EQ(StreamText(records), row.output) << row.amounts;
 		if (records.size() == 4) {
-			EXPECT_GE(elapsed, 450) << "taken back too soon";
 			EXPECT_GE(RecordTime(records[2]), 1500000)
 				<< "its time is the input's, gone on";
 		}

@@ -25,11 +25,8 @@
 #include <random>
 
 #include "MessageBytes.h"
+#include "MessageShortcuts.h"
 #include "ModelFixture.h"
-
-#ifndef TANDEMIX_HAIKU_MESSAGE
-#	include <PlatformHooks.h>
-#endif
 
 
 namespace {
@@ -109,27 +106,6 @@ public:
 };
 
 
-// While one lives, the stand-in BMessage takes its quicker ways or none.
-class Shortcuts {
-public:
-	explicit Shortcuts(bool enabled)
-	{
-#ifndef TANDEMIX_HAIKU_MESSAGE
-		set_message_shortcuts(enabled);
-#else
-		(void)enabled;
-#endif
-	}
-
-	~Shortcuts()
-	{
-#ifndef TANDEMIX_HAIKU_MESSAGE
-		set_message_shortcuts(true);
-#endif
-	}
-};
-
-
 // One model, its filter, the device's motion event kept from event to
 // event, and what the model handed on last. Its messages take the quicker
 // ways when it keeps the layout, and none when it does not.
@@ -150,7 +126,7 @@ struct Side {
 
 	void Move(bigtime_t when, int32 buttons, int32 x, int32 y)
 	{
-		Shortcuts scope(shortcuts);
+		MessageShortcuts scope(shortcuts);
 		batch.MakeEmpty();
 		if (!model.PrepareAgain(&motion, when, buttons, x, y)) {
 			// As a mouse add-on sends it.
@@ -166,7 +142,7 @@ struct Side {
 
 	void Send(const BMessage& event)
 	{
-		Shortcuts scope(shortcuts);
+		MessageShortcuts scope(shortcuts);
 		batch.MakeEmpty();
 		BMessage copy(event);
 		model.Dispatch(&copy, &batch);
@@ -176,7 +152,7 @@ struct Side {
 
 	std::string Handed() const
 	{
-		Shortcuts scope(shortcuts);
+		MessageShortcuts scope(shortcuts);
 		std::string text;
 		for (int32 i = 0; i < batch.CountEvents(); i++) {
 			text += batch.IsIncoming(i) ? "incoming " : "made ";

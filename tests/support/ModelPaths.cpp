@@ -6,15 +6,12 @@
 
 #include "ModelPaths.h"
 
-#ifndef TANDEMIX_HAIKU_MESSAGE
-#	include <PlatformHooks.h>
-#endif
-
 #include <stdio.h>
 #include <string.h>
 
 #include "FilterState.h"
 #include "MessageBytes.h"
+#include "MessageShortcuts.h"
 #include "OutputQueue.h"
 #include "Pipeline.h"
 
@@ -87,27 +84,6 @@ ModelState(InputServerModel& model)
 		+ BytesText(&modifiers, sizeof(modifiers)) + " states "
 		+ BytesText(model.KeyStates(), kKeyStatesSize);
 }
-
-
-// The stand-in BMessage takes its quicker ways, or none, while one lives.
-class MessageShortcuts {
-public:
-	explicit MessageShortcuts(bool enabled)
-	{
-#ifndef TANDEMIX_HAIKU_MESSAGE
-		set_message_shortcuts(enabled);
-#else
-		(void)enabled;
-#endif
-	}
-
-	~MessageShortcuts()
-	{
-#ifndef TANDEMIX_HAIKU_MESSAGE
-		set_message_shortcuts(true);
-#endif
-	}
-};
 
 
 std::vector<std::string>
