@@ -18,10 +18,11 @@
 // "key" is a key of a PC keyboard by its name in <linux/input-event-codes.h>,
 // in any case and with or without "KEY_" ("end" is KEY_END); "modifiers",
 // which may be left out, holds the names of KeyModifiers.h ("shift",
-// "option", the Windows key, and "control"), each at most once. It is turned into the
-// KEY_ command string of the same stroke: Haiku's key code of that key, and
-// the character the key types on a US keyboard (with Shift, or Control for
-// letters, when held), or none for keys that type none.
+// "option", the Windows key, "control", and "command" or "alt"), each at
+// most once. It is turned into the KEY_ command string of the same stroke:
+// Haiku's key code of that key, and the character the key types on a US
+// keyboard (with Shift, or Control for letters, when held), or none for
+// keys that type none.
 //
 // On failure, error says what is wrong, without naming the field.
 bool KeyStrokeFromJson(const Json& value, std::string* command,

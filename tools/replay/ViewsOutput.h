@@ -14,8 +14,8 @@
 
 
 /*!	Hands every step on to \a output, and the events applications get from
-	it to the model of Haiku's views; Summary() then says what each view
-	would have done with them all.
+	it to the model of Haiku's views; WriteTable() or WriteJson() then says
+	what each view would have done with them all.
 */
 class ViewsOutput : public ReplayOutput {
 public:
@@ -23,9 +23,6 @@ public:
 
 	virtual	void				Comment(const TraceEntry& entry);
 	virtual	void				Step(const ReplayStep& step);
-
-			const HaikuApplications& Applications() const
-									{ return fApplications; }
 
 			// A table for reading, or one JSON object on a line of its own
 			// ({"haiku_views": ...}).
