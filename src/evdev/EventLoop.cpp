@@ -88,8 +88,6 @@ EventLoop::Step(int maxWait)
 		return false;
 
 	bigtime_t now = fClock();
-	if (fInputOpen)
-		fPipeline->Tick();
 	_Work(now);
 	try {
 		_NoteDroppedGaps(now);
@@ -110,7 +108,12 @@ EventLoop::Step(int maxWait)
 		due = fLastWrite + fQueue->NextGap();
 	if (fEnding && (due < 0 || fDeadline < due))
 		due = fDeadline;
-	bigtime_t pipelineWait = fInputOpen ? fPipeline->TimeUntilDue() : -1;
+	// The input is read once everything read is handled and the queue has
+	// room. Only then is the pipeline's own time (the wheel taken back
+	// after a rest) waited for: records still to be handled come before it.
+	bool watchInput = fInputOpen && fNextRecord >= fReader.CountEvents()
+		&& fQueue->CountRecords() < kMaxQueued;
+	bigtime_t pipelineWait = watchInput ? fPipeline->TimeUntilDue() : -1;
 	if (pipelineWait >= 0 && (due < 0 || now + pipelineWait < due))
 		due = now + pipelineWait;
 	if (fActivity != NULL) {
@@ -131,8 +134,7 @@ EventLoop::Step(int maxWait)
 		signalIndex = count;
 		watched[count++] = { fSignals, POLLIN, 0 };
 	}
-	if (fInputOpen && fNextRecord >= fReader.CountEvents()
-		&& fQueue->CountRecords() < kMaxQueued) {
+	if (watchInput) {
 		inputIndex = count;
 		watched[count++] = { fInput, POLLIN, 0 };
 	}
@@ -169,8 +171,15 @@ EventLoop::Step(int maxWait)
 	now = fClock();
 	if (signalIndex >= 0 && watched[signalIndex].revents != 0)
 		_HandleSignals(now);
-	if (inputIndex >= 0 && fInputOpen && watched[inputIndex].revents != 0)
-		_Read();
+	if (inputIndex >= 0 && fInputOpen) {
+		if (watched[inputIndex].revents != 0)
+			_Read();
+		else {
+			// Nothing waits to be read or handled: what the pipeline has
+			// due now goes out with the next step's writes.
+			fPipeline->Tick();
+		}
+	}
 	return true;
 }
 

@@ -326,7 +326,9 @@ EventTranslator::TakeBackWheel(bigtime_t time)
 bigtime_t
 EventTranslator::WheelDue() const
 {
-	return fTakeBackPending ? fWheelClock + kWheelTakeBackTime : -1;
+	// A frame under way ends with input, which takes the wheel back then.
+	return fTakeBackPending && !fFrameOpen
+		? fWheelClock + kWheelTakeBackTime : -1;
 }
 
 

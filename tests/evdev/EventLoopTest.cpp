@@ -332,4 +332,90 @@ TEST_F(EventLoopTest, NeverSleepsWithRecordsItCouldHandle)
 }
 
 
+
+// The wheel that went ahead is taken back after a rest of the input, not of
+// the output: while the output takes nothing for a second, with records
+// read and not yet handled, nothing is taken back in front of them.
+TEST_F(EventLoopTest, TakesTheWheelBackOnlyOnceEverythingReadIsHandled)
+{
+	// A tenth of a notch (half a notch goes out), then motion enough to
+	// fill the queue, all in a third of a second of the input's time.
+	std::vector<InputRecord> input = {
+		MakeRecord(1000000, EV_REL, REL_WHEEL, 1),
+		MakeRecord(1000000, EV_SYN, SYN_REPORT, 0),
+	};
+	for (int i = 1; i <= 40000; i++) {
+		bigtime_t time = 1000000 + (bigtime_t)i * 8;
+		input.push_back(MakeRecord(time, EV_REL, REL_X, 1));
+		input.push_back(MakeRecord(time, EV_SYN, SYN_REPORT, 0));
+	}
+	sNow = 1000000;
+	std::vector<InputRecord> expected = PipelineOutput(input,
+		TranslatorOptions());
+
+	std::string inputPath = fFolder.File("input");
+	int fd = open(inputPath.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+	ASSERT_GE(fd, 0);
+	ASSERT_EQ(write(fd, input.data(), input.size() * sizeof(InputRecord)),
+		(ssize_t)(input.size() * sizeof(InputRecord)));
+	close(fd);
+	int in = open(inputPath.c_str(), O_RDONLY | O_CLOEXEC);
+	ASSERT_GE(in, 0);
+	int out[2];
+	ASSERT_EQ(pipe2(out, O_CLOEXEC | O_NONBLOCK), 0);
+	int signals[2];
+	ASSERT_EQ(pipe2(signals, O_CLOEXEC | O_NONBLOCK), 0);
+	int errors[2];
+	ASSERT_EQ(pipe2(errors, O_CLOEXEC | O_NONBLOCK), 0);
+
+	OutputQueue queue;
+	Pipeline pipeline(&queue);
+	pipeline.SetClock(&FakeClock);
+	MessageLog log("tandemix-evdev");
+	log.Open(errors[1]);
+	EventLoop loop(&pipeline, &queue, &log);
+	loop.SetClock(&FakeClock);
+	loop.SetInput(in);
+	loop.SetSignals(signals[0]);
+	ASSERT_TRUE(loop.SetOutput(out[1]));
+
+	// The output is not read until the queue is full; then a second goes
+	// by with the output still full.
+	int step = 0;
+	for (; step < 100 && queue.CountRecords() < EventLoop::kMaxQueued;
+			step++)
+		ASSERT_TRUE(loop.Step(0));
+	ASSERT_GE(queue.CountRecords(), (size_t)EventLoop::kMaxQueued)
+		<< "the queue never filled";
+	sNow += 1000000;
+	for (int i = 0; i < 10; i++)
+		ASSERT_TRUE(loop.Step(0));
+
+	std::string written;
+	char buffer[65536];
+	bool going = true;
+	for (step = 0; going && step < 100000; step++) {
+		ssize_t bytes;
+		while ((bytes = read(out[0], buffer, sizeof(buffer))) > 0)
+			written.append(buffer, (size_t)bytes);
+		while (read(errors[0], buffer, sizeof(buffer)) > 0)
+			;
+		going = loop.Step(0);
+	}
+	EXPECT_FALSE(going) << "the loop did not end";
+	ssize_t bytes;
+	while ((bytes = read(out[0], buffer, sizeof(buffer))) > 0)
+		written.append(buffer, (size_t)bytes);
+	close(in);
+	for (int end : { out[0], out[1], signals[0], signals[1], errors[0],
+			errors[1] })
+		close(end);
+
+	std::vector<InputRecord> records(written.size() / sizeof(InputRecord));
+	memcpy(records.data(), written.data(), records.size()
+		* sizeof(InputRecord));
+	ASSERT_EQ(records.size(), expected.size());
+	EXPECT_EQ(StreamText(records), StreamText(expected));
+}
+
 }	// namespace
