@@ -621,14 +621,12 @@ EventTranslator::_PassWheel(const InputRecord& record, const Frame& frame)
 		return true;
 	}
 
-	int64 units = (int64)record.value * kWheelStep;
-	if (units > INT32_MAX || units < -INT32_MAX)
-		units = units > 0 ? INT32_MAX : -INT32_MAX;
+	int32 units = ClampToInt32((int64)record.value * kWheelStep);
 	int32 notches = axis.Passed(units, record.value);
 	if (notches != 0)
 		_Emit(_Changed(record, notchCode, notches), false);
-	_Emit(_Changed(record, unitsCode, (int32)units), false);
-	_WheelPassed(vertical, (int32)units);
+	_Emit(_Changed(record, unitsCode, units), false);
+	_WheelPassed(vertical, units);
 	return true;
 }
 

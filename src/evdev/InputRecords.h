@@ -16,6 +16,16 @@
 typedef struct input_event InputRecord;
 
 
+// \a value within -INT32_MAX to INT32_MAX: sums of a stream's values are
+// formed in 64 bits (a made-up stream may send any int32) and kept so.
+inline int32
+ClampToInt32(int64 value)
+{
+	return value > INT32_MAX ? INT32_MAX : value < -INT32_MAX ? -INT32_MAX
+		: (int32)value;
+}
+
+
 // The three buttons the filter knows, and their bits in a Haiku button mask.
 struct MouseButton {
 	uint16		code;

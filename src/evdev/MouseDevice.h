@@ -54,9 +54,9 @@ public:
 
 			// The relative motion of \a frame, as the events carry it.
 	static	int32				MotionX(const Frame& frame)
-									{ return _Clamp(frame.relX); }
+									{ return ClampToInt32(frame.relX); }
 	static	int32				MotionY(const Frame& frame)
-									{ return _Clamp(-frame.relY); }
+									{ return ClampToInt32(-frame.relY); }
 										// mouse add-ons count y upwards
 
 			int32				Buttons() const { return fButtons; }
@@ -70,12 +70,6 @@ public:
 									{ fKeepsLayout = keeps; }
 
 private:
-	static	int32				_Clamp(int64 value)
-									{
-										return value > INT32_MAX ? INT32_MAX
-											: value < -INT32_MAX ? -INT32_MAX
-											: (int32)value;
-									}
 			void				_Begin(BMessage* event, uint32 what,
 									bigtime_t when);
 			void				_BuildWheel(const Frame& frame,

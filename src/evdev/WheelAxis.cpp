@@ -32,14 +32,6 @@ Rounded(double value)
 }
 
 
-static int32
-Clamped(int64 value)
-{
-	return value > INT32_MAX ? INT32_MAX : value < -INT32_MAX ? -INT32_MAX
-		: (int32)value;
-}
-
-
 WheelAxis::WheelAxis()
 {
 	Reset();
@@ -67,14 +59,14 @@ WheelAxis::Add(float notches)
 int32
 WheelAxis::Send(int32 units, int32 asked)
 {
-	fAhead = Clamped((int64)fAhead + units - asked);
+	fAhead = ClampToInt32((int64)fAhead + units - asked);
 
 	// Division truncates towards 0: what is carried keeps the sign of the
 	// sum, as hid-input carries it.
 	fCarried += units;
 	int64 notches = fCarried / kWheelStep;
 	fCarried -= notches * kWheelStep;
-	return Clamped(notches);
+	return ClampToInt32(notches);
 }
 
 
@@ -86,7 +78,7 @@ WheelAxis::Passed(int64 units, int64 notches)
 	// they are kept as long as they stay in step with what went out.
 	int64 more = carried / kWheelStep;
 	fCarried = carried - more * kWheelStep;
-	return Clamped(notches + more);
+	return ClampToInt32(notches + more);
 }
 
 

@@ -8,14 +8,7 @@
 
 #include <stdlib.h>
 
-
-// Sums of units are formed in 64 bits: a made-up stream may send any int32.
-static int32
-Clamped(int64 units)
-{
-	return units > INT32_MAX ? INT32_MAX : units < -INT32_MAX ? -INT32_MAX
-		: (int32)units;
-}
+#include "InputRecords.h"
 
 
 /*!	Of \a asked units, those applications are to see move now, when they
@@ -29,9 +22,9 @@ Due(int32 asked, int64 lead)
 		return asked;
 	if ((asked > 0) == (lead > 0)) {
 		int64 paid = llabs(asked) < llabs(lead) ? asked : lead;
-		return Clamped(asked - paid);
+		return ClampToInt32(asked - paid);
 	}
-	return Clamped(asked - lead);
+	return ClampToInt32(asked - lead);
 }
 
 
@@ -115,7 +108,7 @@ WheelReceiver::Plan(const int32 asked[kAxisCount],
 		// An axis nothing is asked of lets libinput report what it holds
 		// there, which brings applications back where the wheel is.
 		_units[axis] = made[axis] != 0 || asked[axis] != 0
-			? Clamped((int64)made[axis] - fHeld[axis]) : 0;
+			? ClampToInt32((int64)made[axis] - fHeld[axis]) : 0;
 	}
 }
 
