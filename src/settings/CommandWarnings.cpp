@@ -17,6 +17,7 @@
 #include "KeyModifiers.h"
 #include "KeyStroke.h"
 #include "Settings.h"
+#include "JsonValues.h"
 #include "StrictJson.h"
 
 
@@ -25,13 +26,6 @@ namespace {
 const char* const kClipboardKeywords[] = {
 	"SYSMSG_CUT", "SYSMSG_COPY", "SYSMSG_PASTE"
 };
-
-
-std::string
-Quoted(const std::string& text)
-{
-	return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
-}
 
 
 // Whether the filter reads the command as one of its keyword forms.
@@ -290,7 +284,7 @@ CommandWarning(const char* command)
 	if (first != std::string::npos) {
 		std::string trimmed = text.substr(first, last - first + 1);
 		if (trimmed != text && IsKeywordCommand(trimmed.c_str()))
-			return "blanks around the keyword " + Quoted(trimmed) + kNote;
+			return "blanks around the keyword " + QuotedJson(trimmed) + kNote;
 	}
 
 	// Dashes or blanks where the keyword has underscores.
@@ -300,7 +294,7 @@ CommandWarning(const char* command)
 			character = '_';
 	}
 	if (underscored != text && IsKeywordCommand(underscored.c_str())) {
-		return "looks like the keyword " + Quoted(underscored)
+		return "looks like the keyword " + QuotedJson(underscored)
 			+ " written with '-' or blanks for '_'" + kNote;
 	}
 

@@ -19,22 +19,12 @@
 #include "JsonValues.h"
 #include "KeyModifiers.h"
 #include "ReceiverRules.h"
+#include "SettingsFields.h"
 #include "SettingsWarnings.h"
 #include "Tandemix.h"
 
 
 namespace {
-
-const char* const kButtonNames[kVirtualButtonCount]
-	= { "primary", "secondary", "tertiary" };
-
-
-std::string
-Quoted(const std::string& text)
-{
-	return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
 
 std::string
 FloatText(float value)
@@ -53,13 +43,6 @@ CharacterText(int32 value)
 	return "";
 }
 
-
-std::string
-Entry(const char* field, int32 index)
-{
-	return std::string(field) + "[" + std::to_string(index) + "]";
-}
-
 }	// namespace
 
 
@@ -69,7 +52,7 @@ Entry(const char* field, int32 index)
 std::string
 ExplainWords::ButtonName(int32 index) const
 {
-	return kButtonNames[index];
+	return kVirtualButtonNames[index];
 }
 
 
@@ -126,7 +109,7 @@ ExplainWords::KeyStroke(const ::KeyStroke& stroke) const
 	text += ", byte [";
 	for (int32 i = 0; i < stroke.ByteCount(); i++)
 		text += (i > 0 ? ", " : "") + std::to_string(stroke.byte[i]);
-	text += "], bytes " + Quoted(stroke.text)
+	text += "], bytes " + QuotedJson(stroke.text)
 		+ "; the press's modifiers come back afterwards";
 	return text;
 }
@@ -144,7 +127,7 @@ ExplainWords::ShellCommand(const char* command) const
 std::string
 ExplainWords::Swallowed(int32 chord, const FilterSettings& settings) const
 {
-	std::string swallow = Entry("swallowclick", chord);
+	std::string swallow = EntryName("swallowclick", chord);
 	if (settings.cmd[chord][0] == '\0')
 		return "swallowed (" + swallow + "): the press is dropped";
 	return "swallowed (" + swallow + "): the press is dropped and the "
@@ -309,7 +292,7 @@ ExplainSettings(const FilterSettings& settings, const ExplainWords& words)
 		const char* command = settings.cmd[chord];
 		text += "  chord " + std::to_string(chord) + ": "
 			+ ChordButtons(chord, words) + "\n";
-		text += "    command " + Quoted(command) + "\n";
+		text += "    command " + QuotedJson(command) + "\n";
 		if (settings.swallowclick[chord])
 			text += "    " + words.Swallowed(chord, settings) + "\n";
 		else

@@ -174,3 +174,17 @@ JsonToFloat(const Json& value, float* result, std::string* error,
 	*result = (float)number;
 	return true;
 }
+
+
+std::string
+QuotedJson(const std::string& text)
+{
+	return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+
+std::string
+EntryName(const char* field, int32 index)
+{
+	return std::string(field) + "[" + std::to_string(index) + "]";
+}

@@ -24,6 +24,13 @@ Json DoubleToJson(double value);
 // "a string", "an array", ... for messages about a value of the wrong type.
 std::string JsonTypeName(const Json& value);
 
+// \a text as a JSON string, quotes and escapes and all, for messages; bytes
+// that are no UTF-8 become U+FFFD.
+std::string QuotedJson(const std::string& text);
+
+// An entry of an array field, for messages: "factorY[1]".
+std::string EntryName(const char* field, int32 index);
+
 // Reads a whole number within [minimum, maximum]; rangeName names the range
 // in the message ("int32"). On failure, error says what is wrong with the
 // value, without naming the field.

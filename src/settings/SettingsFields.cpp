@@ -15,6 +15,10 @@ static const int64 kInt32Max = INT32_MAX;
 
 
 // In the order of the record.
+const char* const kVirtualButtonNames[kVirtualButtonCount]
+	= { "primary", "secondary", "tertiary" };
+
+
 const SettingField kSettingFields[] = {
 	{ "factorX", "TANDEMIX_FACTOR_X", kFloatSetting, 2,
 		offsetof(FilterSettings, factorX), "numbers", 0, 0,

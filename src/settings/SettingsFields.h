@@ -62,6 +62,9 @@ struct SettingField {
 };
 
 
+// The virtual buttons by index, as messages about the settings name them.
+extern const char* const kVirtualButtonNames[kVirtualButtonCount];
+
 extern const SettingField kSettingFields[];
 extern const int32 kSettingFieldCount;
 

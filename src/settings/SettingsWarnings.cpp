@@ -18,17 +18,6 @@
 
 namespace {
 
-const char* const kButtonNames[kVirtualButtonCount]
-	= { "primary", "secondary", "tertiary" };
-
-
-std::string
-Entry(const char* field, int32 index)
-{
-	return std::string(field) + "[" + std::to_string(index) + "]";
-}
-
-
 // The smallest whole delta that the filter's float product with factor
 // turns into infinity.
 int32
@@ -54,7 +43,7 @@ CheckFactor(const char* field, const char* axis, int32 index, float factor,
 
 	std::string deltas = std::string(axis) + " wheel and drag deltas with "
 		"Control " + (index == 0 ? "up" : "down");
-	std::string text = Entry(field, index) + " is "
+	std::string text = EntryName(field, index) + " is "
 		+ FloatToJson(factor).dump() + ": ";
 	if (factor == 0)
 		text += deltas + " become 0, so they never scroll";
@@ -82,7 +71,7 @@ CheckWindow(const char* field, int32 index, int32 window,
 {
 	if (window > 0 && window < kShortestWindow) {
 		warnings->push_back(SettingsWarning{ field, index,
-			Entry(field, index) + " is " + std::to_string(window)
+			EntryName(field, index) + " is " + std::to_string(window)
 				+ ": the window is in microseconds, and that many are too "
 				"short for any double click (" + std::to_string(window)
 				+ " ms would be " + std::to_string((int64)window * 1000)
@@ -92,9 +81,9 @@ CheckWindow(const char* field, int32 index, int32 window,
 	if (window >= 0)
 		return;
 	warnings->push_back(SettingsWarning{ field, index,
-		Entry(field, index) + " is " + std::to_string(window)
+		EntryName(field, index) + " is " + std::to_string(window)
 			+ ": no click comes within a negative window, so every "
-			+ kButtonNames[index] + " click counts as a first click" });
+			+ kVirtualButtonNames[index] + " click counts as a first click" });
 }
 
 /*!	A command of a swallowed chord never runs. Left alone are the chord's
@@ -114,10 +103,9 @@ CheckSwallowed(const char* field, int32 chord, const FilterSettings& settings,
 		return;
 	if (IsOwnClick(chord, command))
 		return;
-	std::string swallow = Entry("swallowclick", chord);
+	std::string swallow = EntryName("swallowclick", chord);
 	warnings->push_back(SettingsWarning{ field, chord,
-		Entry(field, chord) + " is " + Json(std::string(command)).dump(-1,
-			' ', false, Json::error_handler_t::replace) + ": " + swallow
+		EntryName(field, chord) + " is " + QuotedJson(command) + ": " + swallow
 			+ " is true, so chord " + std::to_string(chord) + " is dropped "
 			"and this command never runs; set " + swallow + " to false to "
 			"run it" });
@@ -163,10 +151,8 @@ FindSettingsWarnings(const FilterSettings& settings)
 					std::string text = CommandWarning(command);
 					if (!text.empty()) {
 						warnings.push_back(SettingsWarning{ field.name, entry,
-							Entry(field.name, entry) + " is "
-								+ Json(std::string(command)).dump(-1, ' ',
-									false, Json::error_handler_t::replace)
-								+ ": " + text });
+							EntryName(field.name, entry) + " is "
+								+ QuotedJson(command) + ": " + text });
 					}
 					CheckSwallowed(field.name, entry, settings, &warnings);
 					break;
